@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "server/message.h"
+#include "server/runtime.h"
+
+namespace quimbly::server {
+
+struct BackendOptions {
+    std::filesystem::path dataDir;
+    std::string publicUrl = "http://127.0.0.1:8470";
+    /// The folder with the sample people's pictures, covers and tunes; empty leaves the demo services out.
+    std::filesystem::path demoDir;
+    /// For tests only: the cheapest password hashes, and no waiting for the disk.
+    bool throwaway = false;
+};
+
+/// Every service behind one router, without any socket.
+class Backend {
+public:
+    Backend(const BackendOptions& options, Runtime& runtime);
+    ~Backend();
+
+    /// Answers exactly once, now or later, unless the result is called first because the caller hung up.
+    Cancel handle(Request request, Reply reply);
+
+    /// The text of the settings file that a phone needs to use this server.
+    std::string clientSettings() const;
+
+private:
+    struct Services;
+    std::unique_ptr<Services> services_;
+};
+
+}  // namespace quimbly::server

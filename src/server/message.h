@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace quimbly::server {
+
+struct Request {
+    std::string method;
+    std::string target;                          ///< path and query, still percent-encoded
+    std::map<std::string, std::string> headers;  ///< names in lower case
+    std::string body;
+};
+
+struct Response {
+    int status = 200;
+    std::string contentType = "application/json";
+    std::string body;
+    std::string location;  ///< of a redirect
+};
+
+using Reply = std::function<void(Response)>;
+
+}  // namespace quimbly::server
