@@ -1,0 +1,80 @@
+#include "core/s2t.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace quimbly::S2T {
+namespace {
+
+constexpr std::string_view kDropped = " {}\t\n\"";
+
+struct Writer {
+    std::string operator()(bool flag) const { return flag ? "true" : "false"; }
+    std::string operator()(const std::string& text) const { return '"' + text + '"'; }
+    std::string operator()(const List& list) const { return tableToString(list); }
+    std::string operator()(const Record& record) const { return tableToString(record); }
+
+    std::string operator()(double number) const {
+        std::array<char, 400> digits{};  // No double takes more than 327 characters without an exponent.
+        const auto written =
+            std::to_chars(digits.data(), digits.data() + digits.size(), number, std::chars_format::fixed);
+        return {digits.data(), written.ptr};
+    }
+};
+
+std::string write(const Value& value) {
+    return std::visit(Writer{}, value);
+}
+
+std::string write(const Record::value_type& entry) {
+    return entry.first + '=' + write(entry.second);
+}
+
+template <typename Table>
+std::string writeAll(const Table& table) {
+    std::string text = "{";
+    std::string_view separator;
+    for (const auto& element : table) {
+        text.append(separator).append(write(element));
+        separator = ", ";
+    }
+    return text + '}';
+}
+
+Value read(const std::string& text) {
+    if (text == "true") return true;
+    if (text == "false") return false;
+    double number = 0;
+    const char* const end = text.data() + text.size();
+    const auto parsed = std::from_chars(text.data(), end, number);
+    // from_chars also accepts "nan" and "inf", which are words here.
+    if (parsed.ec == std::errc{} && parsed.ptr == end && std::isfinite(number)) return number;
+    return text;
+}
+
+}  // namespace
+
+std::string tableToString(const List& list) {
+    return writeAll(list);
+}
+
+std::string tableToString(const Record& record) {
+    return writeAll(record);
+}
+
+Record stringToTable(std::string_view text) {
+    std::string bare{text};
+    std::erase_if(bare, [](char each) { return kDropped.find(each) != std::string_view::npos; });
+
+    Record record;
+    std::istringstream pieces{bare};
+    for (std::string piece; std::getline(pieces, piece, ',');) {
+        const size_t equals = piece.find('=');
+        if (equals != std::string::npos) record[piece.substr(0, equals)] = read(piece.substr(equals + 1));
+    }
+    return record;
+}
+
+}  // namespace quimbly::S2T
