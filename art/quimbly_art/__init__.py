@@ -1,0 +1,1 @@
+"""Makes every picture and sound of Quimbly from code."""
