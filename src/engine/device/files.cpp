@@ -1,0 +1,40 @@
+#include "engine/device/files.h"
+
+#include <algorithm>
+
+#include "engine/util/strings.h"
+
+namespace quimbly {
+
+bool isPlainName(std::string_view name) {
+    constexpr size_t kLongest = 200;
+    constexpr std::string_view kAllowed = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-_";
+    return !name.empty() && name.size() <= kLongest && name.front() != '.' &&
+           name.find_first_not_of(kAllowed) == std::string_view::npos;
+}
+
+bool File::isSafe() const {
+    return folder == Folder::Resources ? std::ranges::all_of(split(name, '/'), isPlainName)
+                                       : isPlainName(name);
+}
+
+std::optional<std::string> Files::read(const File& file) const {
+    return file.isSafe() ? load(file) : std::nullopt;
+}
+
+void Files::remove(const File& file) {
+    if (isWritable(file)) erase(file);
+}
+
+bool Files::copy(const File& from, const File& to) {
+    const auto bytes = read(from);
+    return bytes && write(to, *bytes);
+}
+
+bool Files::move(const File& from, const File& to) {
+    if (!copy(from, to)) return false;
+    remove(from);
+    return true;
+}
+
+}  // namespace quimbly

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quimbly {
+
+enum class Folder { Resources, Documents, Caches, Temporary };
+
+/// A file of the app. A bare path, such as "images/back.png", names one of its resources.
+struct File {
+    Folder folder = Folder::Resources;
+    std::string name;
+
+    File() = default;
+    File(const char* resource) : name(resource) {}
+    File(std::string resource) : name(std::move(resource)) {}
+    File(Folder in, std::string named) : folder(in), name(std::move(named)) {}
+
+    /// Whether the name stays inside its folder. Names are made from ids that strangers send.
+    bool isSafe() const;
+
+    friend auto operator<=>(const File&, const File&) = default;
+};
+
+/// Whether `name` is made of letters, digits, ".", "-" and "_" only, and is neither hidden nor overlong.
+bool isPlainName(std::string_view name);
+
+/// The app's folders. An unsafe name is a file that does not exist and cannot be made.
+class Files {
+public:
+    virtual ~Files() = default;
+
+    bool exists(const File& file) const { return file.isSafe() && holds(file); }
+    std::optional<std::string> read(const File& file) const;
+    /// Replaces the file at once or not at all.
+    bool write(const File& file, std::string_view bytes) { return isWritable(file) && store(file, bytes); }
+    void remove(const File& file);
+    /// Both leave `to` as it was when `from` cannot be read.
+    bool copy(const File& from, const File& to);
+    bool move(const File& from, const File& to);
+
+    virtual std::vector<std::string> list(Folder folder) const = 0;
+
+private:
+    static bool isWritable(const File& file) { return file.folder != Folder::Resources && file.isSafe(); }
+
+    virtual bool holds(const File& file) const = 0;
+    virtual std::optional<std::string> load(const File& file) const = 0;
+    virtual bool store(const File& file, std::string_view bytes) = 0;
+    virtual void erase(const File& file) = 0;
+};
+
+}  // namespace quimbly

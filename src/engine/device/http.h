@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/util/lifetime.h"
+#include "engine/util/time.h"
+
+namespace quimbly {
+
+using HttpHeaders = std::map<std::string, std::string>;
+
+struct HttpRequest {
+    /// Each lane has connections of its own, so that a crowd in one cannot delay another.
+    enum class Lane { Calls, Downloads, Realtime };
+
+    std::string method = "GET";
+    std::string url;
+    HttpHeaders headers;
+    std::string body;
+    /// For the whole exchange.
+    Millis timeout = 30s;
+    size_t maxReplyBytes = 64 << 20;
+    Lane lane = Lane::Calls;
+};
+
+struct HttpResponse {
+    /// 0 when no whole answer came: no connection, a time-out, or a reply that is too large.
+    int status = 0;
+    std::string body;
+    std::string location;  ///< of a redirect
+
+    bool arrived() const { return status != 0; }
+    bool ok() const { return status >= 200 && status < 300; }
+};
+
+using HttpHandler = std::function<void(HttpResponse)>;
+
+/// Single exchanges; redirects are not followed. The app goes through `Network`.
+class Http {
+public:
+    virtual ~Http() = default;
+
+    /// Calls `done` exactly once, later, unless the result is called first to hang up.
+    virtual Callback send(HttpRequest request, HttpHandler done) = 0;
+};
+
+}  // namespace quimbly
