@@ -4,7 +4,7 @@ from .fonts import glyph
 from .palette import GREEN, GREY, LEAF, MIST, ORANGE, PINK, PURPLE, SKY, SLATE, TEAL, WHITE, YELLOW, lighter
 from .picture import image, sheet, square
 from .shapes import badge, glyph_badge, ridges, star, tile
-from .svg import circle, line, lit, path, place, rect
+from .svg import circle, line, lit, path, place, rect, with_mirror
 
 # White on whatever colour the bar or the button has.
 BAR_GLYPHS = {
@@ -32,8 +32,7 @@ def crowd():
     def person(x, y, size):
         return place(circle(50, 28, 20, WHITE) + path("M14 92V82C14 48 86 48 86 82V92Z", WHITE), x, y, size)
 
-    sides = person(15, 48, 36) + person(85, 48, 36)
-    return sides + person(50, 48, 54)
+    return person(14.5, 52, 38) + person(85.5, 52, 38) + person(50, 47, 52)
 
 
 def bar_buttons():
@@ -50,8 +49,8 @@ def bar_buttons():
 
 
 def radio_waves():
-    waves = line("M33 33A24 24 0 0 0 33 67M67 33A24 24 0 0 1 67 67", WHITE, 7)
-    return circle(50, 50, 11, WHITE) + waves + line("M19 19A44 44 0 0 0 19 81M81 19A44 44 0 0 1 81 81", WHITE, 7, opacity=0.6)
+    waves = line("M33 33A24 24 0 0 0 33 67", WHITE, 7) + line("M19 19A44 44 0 0 0 19 81", WHITE, 7, opacity=0.6)
+    return circle(50, 50, 11, WHITE) + with_mirror(waves)
 
 
 def new_veskmail(frame):

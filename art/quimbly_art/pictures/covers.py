@@ -12,8 +12,8 @@ CREAM = "#FFF1D6"
 # The ground and two inks.
 COLOURS = (
     (PURPLE, YELLOW, RED), (CREAM, TEAL, NIGHT), (NIGHT, PINK, SKY), (CREAM, ORANGE, BLUE),
-    (RED, YELLOW, CREAM), (INK, GREEN, SKY), (TEAL, CREAM, YELLOW), (NIGHT, ORANGE, PURPLE),
-    (YELLOW, RED, INK), (INK, PINK, GREEN), (BLUE, WHITE, PINK), (PINK, CREAM, PURPLE),
+    (ORANGE, CREAM, PURPLE), (INK, GREEN, SKY), (TEAL, CREAM, YELLOW), (NIGHT, ORANGE, PURPLE),
+    (YELLOW, RED, INK), (INK, PINK, GREEN), (BLUE, SKY, YELLOW), (PINK, CREAM, PURPLE),
 )
 
 
@@ -32,8 +32,10 @@ def waves(_ground, first, second):
 
 
 def ripples(_ground, first, second):
-    rings = (circle(32 + i, 66 - i, 6 + 9 * i, "none", stroke=mix(first, second, i / 8), stroke_width=5 - i / 2.5) for i in range(9))
-    return "".join(rings)
+    def ring(i):
+        return circle(32 + i, 66 - i, 6 + 9 * i, "none", stroke=mix(first, second, i / 8), stroke_width=5 - i / 2.5)
+
+    return "".join(map(ring, range(9)))
 
 
 def quarters(_ground, first, second):
@@ -50,7 +52,8 @@ def rays(ground, first, second):
 
 def levels(_ground, first, second):
     heights = (6 + 30 * abs(math.sin(0.9 * i + 0.4)) * math.sin(math.pi * (i + 1) / 12) for i in range(11))
-    return "".join(line(f"M{10 + 8 * i} {50 - h}v{2 * h}", mix(first, second, i / 10), 5) for i, h in enumerate(heights))
+    bars = (f"M{10 + 8 * i} {50 - height}v{2 * height}" for i, height in enumerate(heights))
+    return "".join(line(bar, mix(first, second, i / 10), 5) for i, bar in enumerate(bars))
 
 
 def pictures():

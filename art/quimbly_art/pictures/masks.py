@@ -26,7 +26,8 @@ def spikes(count, outer, inner, y=50):
 
 
 def blossom():
-    return "M{} {}".format(*polar(36, 30)) + "".join("A19 19 0 0 1 {} {}".format(*polar(36, 90 + 60 * i)) for i in range(6))
+    notches = ("{} {}".format(*polar(35, 30 + 60 * i)) for i in range(7))
+    return "M" + "A17.5 17.5 0 0 1 ".join(notches) + "Z"
 
 
 def photo_shapes():

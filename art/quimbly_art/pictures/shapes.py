@@ -7,7 +7,10 @@ from .fonts import glyph
 from .palette import RED, SKIN, WHITE, YELLOW, darker
 from .svg import around, circle, ellipse, group, line, lit, path, place, polar, rect, through
 
-HEART = "M50 92C38 82 4 62 4 35C4 19 16 10 29 10C38 10 46 15 50 24C54 15 62 10 71 10C84 10 96 19 96 35C96 62 62 82 50 92Z"
+HEART = (
+    "M50 92C38 82 4 62 4 35C4 19 16 10 29 10C38 10 46 15 50 24"
+    "C54 15 62 10 71 10C84 10 96 19 96 35C96 62 62 82 50 92Z"
+)
 DROP = "M50 4C60 24 80 44 80 65A30 30 0 0 1 20 65C20 44 40 24 50 4Z"
 
 

@@ -36,7 +36,8 @@ def love_letter():
 
 def balloons():
     strings = line("M31 56Q36 78 50 96M72 60Q62 76 50 96M52 40Q47 70 50 96", GREY, 1.3)
-    return strings + place(heart(PURPLE), 53, 22, 42, 4) + place(heart(PINK), 75, 46, 40, 14) + place(heart(), 27, 41, 46, -12)
+    behind = place(heart(PURPLE), 53, 22, 42, 4) + place(heart(PINK), 75, 46, 40, 14)
+    return strings + behind + place(heart(), 27, 41, 46, -12)
 
 
 def rose():

@@ -20,7 +20,8 @@ def person(colour, x, y, size):
 
 def invite():
     message = glyph("message-text", ORANGE, 46, 100, 28)
-    return person(GREEN, 32, 58, 60) + dotted("M70 64Q100 76 132 64") + message + place(glyph_badge(PURPLE, "account-plus"), 168, 58, 60)
+    newcomer = place(glyph_badge(PURPLE, "account-plus"), 168, 58, 60)
+    return person(GREEN, 32, 58, 60) + dotted("M70 64Q100 76 132 64") + message + newcomer
 
 
 def finger():
@@ -53,8 +54,8 @@ def group():
 
 def music():
     bars = zip((18, 44, 70, 36, 56, 22), (GREEN, TEAL, SKY, PURPLE, PINK, ORANGE))
-    levels = "".join(line(f"M{112 + 15 * i} {50 - high / 2}v{high}", colour, 9) for i, (high, colour) in enumerate(bars))
-    return place(record(GREEN), 52, 50, 92) + levels
+    levels = (line(f"M{112 + 15 * i} {50 - high / 2}v{high}", colour, 9) for i, (high, colour) in enumerate(bars))
+    return place(record(GREEN), 52, 50, 92) + "".join(levels)
 
 
 def pictures():

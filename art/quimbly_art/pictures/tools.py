@@ -37,12 +37,15 @@ def letter(character, colour):
         return text(character, 50, 79, 82, fill, 900, stroke=outline, stroke_width=width)
 
     edge = darker(colour, 0.25)
-    return layer(WHITE, WHITE, 13) + place(layer(edge, edge, 5), y=53) + layer(lit(colour), lit(colour), 5)
+    # The outline rounds the corners, but would close the gaps of the marks.
+    swell = 5 if character.isalpha() else 1.5
+    return layer(WHITE, WHITE, 13) + place(layer(edge, edge, swell), y=53) + layer(lit(colour), lit(colour), swell)
 
 
 def piano_key(top, bottom, edge, ink):
     side = rect(9, 5, 82, 92, edge, 14)
-    return side + rect(9, 3, 82, 85, gradient(top, bottom), 14, stroke=edge, stroke_width=2) + glyph("music-note", ink, 44, y=46)
+    face = rect(9, 3, 82, 85, gradient(top, bottom), 14, stroke=edge, stroke_width=2)
+    return side + face + glyph("music-note", ink, 44, y=46)
 
 
 def pictures():

@@ -58,25 +58,29 @@ def in_room(samples):
     return mixed((delay, level * samples) for delay, level in ((0, 1), (0.043, 0.16), (0.097, 0.11), (0.171, 0.07)))
 
 
-def instrument(*partials, rise=0.004, fall=0.06):
-    """A function of pitch and length, from partials given as (frequency ratio, level, decay rate)."""
+class Instrument:
+    """Plays a pitch for some seconds. Each of its partials is (frequency ratio, level, decay rate)."""
+
+    def __init__(self, *partials, rise=0.004, fall=0.06):
+        self.partials = partials
+        self.rise = rise
+        self.fall = fall
 
     @functools.cache
-    def play(pitch, seconds):
+    def __call__(self, pitch, seconds):
         phase = 2 * np.pi * hertz(pitch) * clock(seconds)
-        return faded(sum(decaying(level * np.sin(ratio * phase), rate) for ratio, level, rate in partials), rise, fall)
+        tone = sum(decaying(level * np.sin(ratio * phase), rate) for ratio, level, rate in self.partials)
+        return faded(tone, self.rise, self.fall)
 
-    return play
 
-
-piano = instrument((1, 1, 2.8), (2, 0.5, 3.6), (3.002, 0.24, 5), (4.005, 0.13, 7), (5.01, 0.06, 9), (6.02, 0.03, 12))
-marimba = instrument((1, 1, 7), (4, 0.3, 22), (9.9, 0.06, 50))
-bell = instrument((1, 1, 4), (2, 0.3, 6), (3.01, 0.12, 9), (5.4, 0.05, 16))
-guitar = instrument(*((n, 1 / n**1.3, 3 + 2 * n) for n in range(1, 9)))
-flute = instrument((1, 0.7, 0.7), (2, 0.18, 1), (3, 0.07, 1.5), rise=0.04)
-horn = instrument(*((n, 1 / n**1.5, 1.5) for n in range(1, 7)), rise=0.025)
-pad = instrument((1, 0.4, 0.3), (1.004, 0.3, 0.3), (2.003, 0.15, 0.5), (2.996, 0.05, 0.8), rise=0.15, fall=0.25)
-bass = instrument((1, 1, 2), (2, 0.5, 3.5), (3, 0.2, 6), rise=0.008)
+piano = Instrument((1, 1, 2.8), (2, 0.5, 3.6), (3.002, 0.24, 5), (4.005, 0.13, 7), (5.01, 0.06, 9), (6.02, 0.03, 12))
+marimba = Instrument((1, 1, 7), (4, 0.3, 22), (9.9, 0.06, 50))
+bell = Instrument((1, 1, 4), (2, 0.3, 6), (3.01, 0.12, 9), (5.4, 0.05, 16))
+guitar = Instrument(*((n, 1 / n**1.3, 3 + 2 * n) for n in range(1, 9)))
+flute = Instrument((1, 0.7, 0.7), (2, 0.18, 1), (3, 0.07, 1.5), rise=0.04)
+horn = Instrument(*((n, 1 / n**1.5, 1.5) for n in range(1, 7)), rise=0.025)
+pad = Instrument((1, 0.4, 0.3), (1.004, 0.3, 0.3), (2.003, 0.15, 0.5), (2.996, 0.05, 0.8), rise=0.15, fall=0.25)
+bass = Instrument((1, 1, 2), (2, 0.5, 3.5), (3, 0.2, 6), rise=0.008)
 
 
 def thump(start, end, seconds):
