@@ -27,6 +27,9 @@ public:
     /// Answers exactly once, now or later, unless the result is called first because the caller hung up.
     Cancel handle(Request request, Reply reply);
 
+    /// The largest body that `handle` takes with this method and target, to refuse more before it is read.
+    size_t bodyLimit(const Request& request) const;
+
     /// The text of the settings file that a phone needs to use this server.
     std::string clientSettings() const;
 

@@ -1,0 +1,92 @@
+#include "server/backend.h"
+
+#include <optional>
+#include <stdexcept>
+
+#include <sodium.h>
+
+#include "server/base/scoped_runtime.h"
+#include "server/base/url.h"
+#include "server/cloud/cloud_service.h"
+#include "server/demo/assets.h"
+#include "server/demo/music_services.h"
+#include "server/demo/social_network.h"
+#include "server/files/file_server.h"
+#include "server/push/push_service.h"
+#include "server/realtime/realtime_service.h"
+
+namespace quimbly::server {
+
+struct Backend::Services {
+    Services(const BackendOptions& options, Runtime& host)
+        : url(options.publicUrl),
+          runtime(host),
+          router(runtime),
+          store(options.dataDir, !options.throwaway, runtime),
+          context{runtime, router, store, loadKeys(store, runtime), url.base},
+          realtime(context),
+          push(context),
+          cloud(context, options,
+                [this](std::string_view token) { return social ? social->holderOf(token) : std::nullopt; }) {
+        addFileServer(context);
+        if (options.demoDir.empty()) return;
+        social.emplace(context);
+        addMusicServices(context);
+        addDemoAssets(context, options.demoDir);
+    }
+
+    PublicUrl url;
+    ScopedRuntime runtime;
+    Router router;
+    Store store;
+    Context context;
+    RealtimeService realtime;
+    PushService push;
+    CloudService cloud;
+    std::optional<SocialNetwork> social;
+};
+
+Backend::Backend(const BackendOptions& options, Runtime& runtime) {
+    if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
+    services_ = std::make_unique<Services>(options, runtime);
+}
+
+Backend::~Backend() = default;
+
+Cancel Backend::handle(Request request, Reply reply) {
+    return services_->runtime.guard(services_->router.handle(std::move(request), std::move(reply)));
+}
+
+size_t Backend::bodyLimit(const Request& request) const {
+    return services_->router.bodyLimit(request);
+}
+
+std::string Backend::clientSettings() const {
+    const Keys& keys = services_->context.keys;
+    const PublicUrl& url = services_->url;
+    const Json settings = {
+        {"psAppId", keys.psAppId},
+        {"psApiKey", keys.psApiKey},
+        {"cloudUrl", url.base + kCloudPath},
+        {"publishKey", keys.publishKey},
+        {"subscribeKey", keys.subscribeKey},
+        {"realtimeUrl", url.base + "/realtime"},
+        {"pbAppId", keys.pbAppId},
+        {"pbSecretId", keys.pbSecretId},
+        {"pushUrl", url.base + "/push"},
+        {"mcAppId", url.authority},
+        {"mcApiKey", keys.mcApiKey},
+        {"graphUrl", services_->social ? url.base + "/graph" : ""},
+        {"clientIdSP", keys.clientIdSP},
+        {"secretKeySP", keys.secretKeySP},
+        {"spotifyAccountsUrl", url.base + kSpotifyAccountsPath},
+        {"spotifyApiUrl", url.base + kSpotifyApiPath},
+        {"deezerApiUrl", url.base + kDeezerApiPath},
+        {"probeHost", url.hostAndPort},
+        {"advertUnit", ""},
+        {"placeholderEmail", "@noemail.quimbly.invalid"},
+    };
+    return settings.dump(2) + "\n";
+}
+
+}  // namespace quimbly::server

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "server/message.h"
+
+namespace quimbly::server {
+
+using Time = std::chrono::system_clock::time_point;
+
+/// Decoded names and values: of a query, a form or the variable parts of a path.
+using Fields = std::map<std::string, std::string, std::less<>>;
+
+/// The value of a field; empty when there is none.
+std::string_view valueOf(const Fields& fields, std::string_view name);
+
+/// Thrown anywhere in the handling of a request, on any thread, to end it with this answer.
+struct Refusal {
+    Response response;
+};
+
+/// One request and its one answer. Workers may read it; only the router's thread answers it.
+class Exchange {
+public:
+    Exchange(Request request, Fields path, Fields query, Time arrival, Reply reply);
+
+    std::string_view header(const std::string& lowerCaseName) const;
+    /// What stood in the place of `:name` in the route's pattern.
+    std::string_view path(std::string_view name) const { return valueOf(path_, name); }
+    std::string_view query(std::string_view name) const { return valueOf(query_, name); }
+    const std::string& body() const { return request_.body; }
+    Time arrival() const { return arrival_; }
+
+    /// False once it is answered or the caller has hung up.
+    bool awaited() const { return awaited_; }
+    void answer(Response response);
+    /// Runs one step of the handling, and answers for it if it throws.
+    void attempt(const std::function<void()>& step);
+
+    void onHangUp(std::function<void()> action) { onHangUp_ = std::move(action); }
+    void hangUp();
+
+private:
+    Request request_;
+    Fields path_;
+    Fields query_;
+    Time arrival_;
+    Reply reply_;
+    std::function<void()> onHangUp_;
+    std::atomic<bool> awaited_ = true;
+};
+
+using Call = std::shared_ptr<Exchange>;
+
+/// `{"error": text}`, the refusal of every service that has no format of its own.
+Response errorResponse(int status, std::string_view text);
+
+}  // namespace quimbly::server

@@ -1,0 +1,66 @@
+#include "server/base/router.h"
+
+#include <optional>
+
+#include "server/base/text.h"
+#include "server/base/url.h"
+
+namespace quimbly::server {
+namespace {
+
+std::optional<Fields> fit(const std::vector<std::string>& pattern, const std::vector<std::string>& segments) {
+    Fields path;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == "*") return path;
+        if (i == segments.size()) return std::nullopt;
+        if (pattern[i].starts_with(':')) {
+            path.emplace(pattern[i].substr(1), segments[i]);
+        } else if (pattern[i] != segments[i]) {
+            return std::nullopt;
+        }
+    }
+    if (segments.size() > pattern.size()) return std::nullopt;
+    return path;
+}
+
+Cancel refuse(const Reply& reply, int status, std::string_view text) {
+    reply(errorResponse(status, text));
+    return [] {};
+}
+
+}  // namespace
+
+void Router::add(std::string_view method, std::string_view pattern, Handler handler, size_t bodyLimit) {
+    routes_.push_back({std::string(method), split(pattern, "/"), std::move(handler), bodyLimit});
+}
+
+Cancel Router::handle(Request request, Reply reply) const {
+    auto target = parseTarget(request.target);
+    if (!target) return refuse(reply, 400, "malformed address");
+    Match match = find(request.method, target->segments);
+    if (!match.route) return refuse(reply, 404, "not found");
+    if (request.body.size() > match.route->bodyLimit) return refuse(reply, 413, "request too large");
+
+    const auto call = std::make_shared<Exchange>(std::move(request), std::move(match.path),
+                                                 std::move(target->query), runtime_.now(), std::move(reply));
+    call->attempt([&] { match.route->handler(call); });
+    return [weak = std::weak_ptr(call)] {
+        if (const auto pending = weak.lock()) pending->hangUp();
+    };
+}
+
+size_t Router::bodyLimit(const Request& request) const {
+    const auto target = parseTarget(request.target);
+    const Route* route = target ? find(request.method, target->segments).route : nullptr;
+    return route ? route->bodyLimit : kSmallBody;
+}
+
+Router::Match Router::find(std::string_view method, const std::vector<std::string>& segments) const {
+    for (const Route& route : routes_) {
+        if (route.method != method) continue;
+        if (auto path = fit(route.pattern, segments)) return {&route, std::move(*path)};
+    }
+    return {};
+}
+
+}  // namespace quimbly::server

@@ -1,0 +1,62 @@
+#include "server/base/store.h"
+
+#include <stdexcept>
+
+#include "server/base/disk.h"
+
+namespace quimbly::server {
+namespace {
+
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyMilliseconds = 5000;
+
+constexpr const char* kSchema = R"sql(
+    CREATE TABLE keys (name TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
+
+    -- The *_key columns are in lower case. A social user has no password, any other user no social id.
+    CREATE TABLE users (
+        id TEXT PRIMARY KEY, username TEXT NOT NULL, email TEXT NOT NULL, social_id TEXT UNIQUE,
+        password_hash TEXT NOT NULL, profile TEXT NOT NULL, created TEXT NOT NULL, updated TEXT NOT NULL,
+        username_key TEXT NOT NULL UNIQUE, email_key TEXT UNIQUE, name_key TEXT NOT NULL) WITHOUT ROWID;
+    CREATE TABLE tokens (
+        fingerprint TEXT PRIMARY KEY, purpose INTEGER NOT NULL, user TEXT NOT NULL, expires INTEGER NOT NULL
+    ) WITHOUT ROWID;
+    CREATE INDEX tokens_by_user ON tokens (user);
+
+    -- `sender` is the true sender, also of an anonymous row, and never leaves the server.
+    CREATE TABLE recent_vesks (
+        position INTEGER PRIMARY KEY AUTOINCREMENT, receiver TEXT NOT NULL, sender TEXT NOT NULL,
+        anonymous INTEGER NOT NULL, live_request INTEGER NOT NULL, row TEXT NOT NULL);
+    CREATE INDEX recent_vesks_by_receiver ON recent_vesks (receiver);
+    CREATE TABLE groups (id TEXT PRIMARY KEY, row TEXT NOT NULL) WITHOUT ROWID;
+    CREATE TABLE reports (id TEXT NOT NULL, row TEXT NOT NULL);
+
+    CREATE TABLE vesk_photos (name TEXT PRIMARY KEY, bytes BLOB NOT NULL);
+    CREATE TABLE profile_photos (name TEXT PRIMARY KEY, owner TEXT NOT NULL, bytes BLOB NOT NULL);
+
+    -- A device is known by the fingerprint of its token.
+    CREATE TABLE devices (device TEXT PRIMARY KEY, badge INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
+    CREATE TABLE tags (tag TEXT, device TEXT, PRIMARY KEY (tag, device)) WITHOUT ROWID;
+
+    PRAGMA user_version = 1;
+)sql";
+
+std::string databaseIn(const std::filesystem::path& folder) {
+    makePrivateFolder(folder);
+    const auto path = folder / "quimbly.sqlite";
+    if (!std::filesystem::exists(path)) writePrivateFile(path, "");
+    return path.string();
+}
+
+}  // namespace
+
+Store::Store(const std::filesystem::path& folder, bool durable, Runtime& runtime)
+    : runtime_(runtime), db_(databaseIn(folder), SQLite::OPEN_READWRITE, kBusyMilliseconds) {
+    db_.exec(durable ? "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL"
+                     : "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY");
+    const int version = db_.execAndGet("PRAGMA user_version").getInt();
+    if (version > kSchemaVersion) throw std::runtime_error(folder.string() + " belongs to a newer server");
+    if (version == 0) atomically([](Database& db) { return db.exec(kSchema); });
+}
+
+}  // namespace quimbly::server

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include "server/base/offload.h"
+
+namespace quimbly::server {
+
+using Database = SQLite::Database;
+
+/// Bytes to be stored as they are, not as text.
+struct Blob {
+    const std::string& bytes;
+};
+
+/// One SQL statement with its parameters bound. The SQL can only be a literal.
+class Query {
+public:
+    template <size_t N, class... Values>
+    Query(Database& db, const char (&sql)[N], const Values&... values) : statement_(db, sql) {
+        [[maybe_unused]] int index = 0;
+        (bind(++index, values), ...);
+    }
+
+    /// Runs it, and gives the number of rows that it changed.
+    int run() { return statement_.exec(); }
+    /// Steps to the next row of the result, if there is one.
+    bool next() { return statement_.executeStep(); }
+
+    std::string text(int column) const { return statement_.getColumn(column).getString(); }
+    int64_t number(int column) const { return statement_.getColumn(column).getInt64(); }
+
+private:
+    void bind(int index, const std::string& text) { statement_.bind(index, text); }
+    void bind(int index, int64_t number) { statement_.bind(index, number); }
+    void bind(int index, Blob blob) {
+        statement_.bind(index, blob.bytes.data(), static_cast<int>(blob.bytes.size()));
+    }
+
+    SQLite::Statement statement_;
+};
+
+/// The one database of all services. A request's work on it is one transaction on the disk worker, which is
+/// on the disk before the request is answered and is undone when the work throws.
+class Store {
+public:
+    Store(const std::filesystem::path& folder, bool durable, Runtime& runtime);
+
+    template <class Work, class Then>
+    void transact(const Call& call, Work work, Then then) {
+        offload(
+            runtime_, Runtime::Worker::Disk, call,
+            [this, work = std::move(work)] { return atomically(work); }, std::move(then));
+    }
+
+    /// Answers the call with what `work` returns.
+    template <class Work>
+    void answer(const Call& call, Work work) {
+        transact(call, std::move(work), answering(call));
+    }
+
+    /// Works on the calling thread; from outside the disk worker, that is for start-up only.
+    template <class Work>
+    auto atomically(const Work& work) {
+        SQLite::Transaction transaction(db_);
+        auto result = work(db_);
+        transaction.commit();
+        return result;
+    }
+
+private:
+    Runtime& runtime_;
+    Database db_;
+};
+
+}  // namespace quimbly::server

@@ -1,0 +1,63 @@
+#include "server/cloud/cloud_api.h"
+
+#include "server/base/secrets.h"
+#include "server/base/text.h"
+#include "server/cloud/tokens.h"
+
+namespace quimbly::server {
+
+Json UserRequest::body() const {
+    return cloudBodyOf(call);
+}
+
+Json UserRequest::newRow() const {
+    return {{"objectId", newObjectId(context.runtime)}, {"createdAt", isoTime(call.arrival())}};
+}
+
+Json cloudBodyOf(const Exchange& call) {
+    auto body = parseObject(call.body().empty() ? std::string_view("{}") : call.body());
+    if (!body) refuse(CloudError::BadJson, "The body is no JSON object.");
+    return std::move(*body);
+}
+
+void CloudApi::open(std::string_view method, const std::string& path, Router::Handler handler,
+                    size_t bodyLimit) {
+    const auto checked = [&keys = context_.keys, handler = std::move(handler)](const Call& call) {
+        if (!sameSecret(call->header("x-parse-application-id"), keys.psAppId) ||
+            !sameSecret(call->header("x-parse-rest-api-key"), keys.psApiKey)) {
+            return call->answer(errorResponse(403, "unauthorized"));
+        }
+        handler(call);
+    };
+    context_.router.add(method, kCloudPath + path, checked, bodyLimit);
+}
+
+void CloudApi::signedIn(std::string_view method, const std::string& path, UserHandler handler,
+                        size_t bodyLimit) {
+    open(method, path, asUser(std::move(handler)), bodyLimit);
+}
+
+Router::Handler CloudApi::asUser(UserHandler handler) const {
+    return [&context = context_, handler = std::move(handler)](const Call& call) {
+        context.store.answer(call, [&context, handler, call](Database& db) {
+            UserRequest request{db, context, *call, callerOf(db, *call)};
+            return handler(request);
+        });
+    };
+}
+
+void CloudApi::function(const std::string& name, Json (*run)(UserRequest&, const Json&)) {
+    signedIn("POST", "/functions/" + name, [run](UserRequest& request) {
+        return jsonResponse({{"result", run(request, request.body())}});
+    });
+}
+
+void CloudApi::refuseTheRest() {
+    open("POST", "/functions/*",
+         [](const Call&) { refuse(CloudError::FunctionFailed, "Invalid function."); });
+    for (const std::string_view method : {"GET", "POST", "PUT", "DELETE"}) {
+        open(method, "/*", [](const Call&) { refuse(CloudError::Forbidden, "Permission denied."); });
+    }
+}
+
+}  // namespace quimbly::server

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "server/base/context.h"
+#include "server/cloud/cloud_error.h"
+#include "server/cloud/users.h"
+
+namespace quimbly::server {
+
+inline const std::string kCloudPath = "/parse/1";
+
+/// A signed-in user's request, inside its transaction on the disk worker.
+struct UserRequest {
+    Database& db;
+    const Context& context;
+    const Exchange& call;
+    User caller;
+
+    Json body() const;
+    /// The `objectId` and `createdAt` of a row that this request makes.
+    Json newRow() const;
+};
+
+/// The JSON object in the body; refuses the request when there is none.
+Json cloudBodyOf(const Exchange& call);
+
+/// Adds routes under the cloud database's path and behind its keys.
+class CloudApi {
+public:
+    using UserHandler = std::function<Response(UserRequest&)>;
+
+    explicit CloudApi(Context& context) : context_(context) {}
+
+    Context& context() const { return context_; }
+
+    /// Open to every phone.
+    void open(std::string_view method, const std::string& path, Router::Handler handler,
+              size_t bodyLimit = Router::kSmallBody);
+    /// For signed-in users only.
+    void signedIn(std::string_view method, const std::string& path, UserHandler handler,
+                  size_t bodyLimit = Router::kSmallBody);
+    /// A cloud function, which gives its `result`. Also for signed-in users only.
+    void function(const std::string& name, Json (*run)(UserRequest&, const Json& parameters));
+
+    /// Makes a route's handler that finds the caller by their token and runs `handler` in one transaction.
+    Router::Handler asUser(UserHandler handler) const;
+
+    /// Refuses whatever the routes added so far do not offer, such as listing a class.
+    void refuseTheRest();
+
+private:
+    Context& context_;
+};
+
+}  // namespace quimbly::server

@@ -1,0 +1,13 @@
+#include "server/cloud/cloud_error.h"
+
+#include "server/base/exchange.h"
+#include "server/base/json.h"
+
+namespace quimbly::server {
+
+void refuse(CloudError error, std::string_view text) {
+    const int status = error == CloudError::NotFound ? 404 : 400;
+    throw Refusal{jsonResponse({{"code", static_cast<int>(error)}, {"error", text}}, status)};
+}
+
+}  // namespace quimbly::server

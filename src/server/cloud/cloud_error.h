@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string_view>
+
+namespace quimbly::server {
+
+/// The cloud database's error codes.
+enum class CloudError {
+    NotFound = 101,  ///< also a wrong user name or password
+    BadJson = 107,
+    WrongType = 111,
+    Forbidden = 119,
+    BadFileName = 122,
+    BadEmail = 125,
+    EmptyFile = 130,
+    FunctionFailed = 141,
+    UsernameMissing = 200,
+    PasswordMissing = 201,
+    UsernameTaken = 202,
+    EmailTaken = 203,
+    EmailUnknown = 205,
+    NotThatUser = 206,
+    BadToken = 209,
+};
+
+/// Ends the request with the error, by throwing a Refusal.
+[[noreturn]] void refuse(CloudError error, std::string_view text);
+
+}  // namespace quimbly::server

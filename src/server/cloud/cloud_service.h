@@ -1,0 +1,33 @@
+#pragma once
+
+#include "server/backend.h"
+#include "server/cloud/accounts.h"
+#include "server/cloud/features.h"
+#include "server/cloud/password_reset.h"
+
+namespace quimbly::server {
+
+/// The cloud database: users, classes, functions and the file store.
+class CloudService {
+public:
+    CloudService(Context& context, const BackendOptions& options, SocialTokenCheck socialIdOf)
+        : api_(context),
+          passwords_(context.runtime, options.throwaway),
+          accounts_(api_, passwords_, std::move(socialIdOf)),
+          passwordReset_(api_, passwords_, options.dataDir / "outbox") {
+        addPeopleSearch(api_);
+        addRecentVesks(api_);
+        addGroups(api_);
+        addReports(api_);
+        addVeskPhotos(api_);
+        api_.refuseTheRest();
+    }
+
+private:
+    CloudApi api_;
+    Passwords passwords_;
+    Accounts accounts_;
+    PasswordReset passwordReset_;
+};
+
+}  // namespace quimbly::server

@@ -1,0 +1,160 @@
+#include <vector>
+
+#include "server/base/text.h"
+#include "server/cloud/cloud_api.h"
+#include "server/cloud/features.h"
+#include "server/cloud/tokens.h"
+
+namespace quimbly::server {
+namespace {
+
+/// Undoing earns a recording its budget back, so a veskmail has no length of its own.
+constexpr size_t kLargestRow = 16 << 20;
+
+/// The ids that an anonymous sender goes by.
+constexpr std::string_view kAnonymousId = "B";
+constexpr std::string_view kAnonymousTag = "2";
+
+constexpr const char* kTextFields[] = {"userObjId", "fbUser",      "fromObjId", "fromUsername", "firstName",
+                                       "fullName",  "toFirstName", "message",   "handled",      "tmhandled"};
+
+bool isContactEvent(const Json& row) {
+    return row["message"] == "#CR#" || row["message"] == "#CC#";
+}
+
+bool isLiveRequest(const Json& row) {
+    return row["tmhandled"] == "-" && !isContactEvent(row);
+}
+
+/// Leaves only the title and the channel number, whatever else the sender's phone has put in.
+void makeAnonymous(Json& row) {
+    if (isContactEvent(row) || (row["tmhandled"] != "-" && row["tmhandled"] != "N")) {
+        refuse(CloudError::Forbidden, "Only a vesk or a veskmail can be anonymous.");
+    }
+    row["fromFbUser"] = kAnonymousTag;
+    row["firstName"] = row["fullName"] = row["message"];
+    if (!parseNumber(textOf(row, "fromUsername"))) row["fromUsername"] = "0";
+}
+
+/// The object id of the person whom a phone names by object id, by tag or by both.
+std::string personId(Database& db, const std::string& objectId, const std::string& tag) {
+    auto user = Users(db).withId(objectId);
+    if (!user) user = Users(db).withTag(tag);
+    return user ? user->id : objectId;
+}
+
+Response createRow(UserRequest& request) {
+    Json sent = request.body();
+    const Json created = request.newRow();
+    Json row = created;
+    for (const char* field : kTextFields) row[field] = textOf(sent, field);
+    row["time"] = sent["time"].is_number() ? sent["time"] : Json(unixSeconds(request.call.arrival()));
+    row["veskmail"] = sent["veskmail"].is_array() ? std::move(sent["veskmail"]) : Json::array();
+    row["fromFbUser"] = request.caller.tag();
+
+    const bool anonymous = textOf(row, "fromObjId") == kAnonymousId;
+    if (anonymous) {
+        makeAnonymous(row);
+    } else if (row["fromObjId"] != request.caller.id) {
+        refuse(CloudError::Forbidden, "A row is written as oneself or anonymously.");
+    }
+    Query(request.db, "INSERT INTO recent_vesks VALUES (NULL, ?, ?, ?, ?, ?)",
+          personId(request.db, textOf(row, "userObjId"), textOf(row, "fbUser")), request.caller.id, anonymous,
+          isLiveRequest(row), row.dump())
+        .run();
+    return jsonResponse(created, 201);
+}
+
+struct StoredRow {
+    int64_t position;
+    std::string receiver, sender;
+    int64_t anonymous, liveRequest;
+    std::string text;
+};
+
+struct Delivery {
+    std::vector<StoredRow> rows;
+    std::string reply = R"({"result":[)";
+};
+
+Delivery takeRows(Database& db, const std::string& receiver) {
+    Delivery delivery;
+    Query waiting(db, "SELECT * FROM recent_vesks WHERE receiver = ? ORDER BY position", receiver);
+    while (waiting.next()) {
+        if (!delivery.rows.empty()) delivery.reply += ',';
+        delivery.rows.push_back({waiting.number(0), receiver, waiting.text(2), waiting.number(3),
+                                 waiting.number(4), waiting.text(5)});
+        delivery.reply += delivery.rows.back().text;
+    }
+    delivery.reply += "]}";
+    Query(db, "DELETE FROM recent_vesks WHERE receiver = ?", receiver).run();
+    return delivery;
+}
+
+void putBack(Database& db, const std::vector<StoredRow>& rows) {
+    for (const StoredRow& row : rows) {
+        Query(db, "INSERT INTO recent_vesks VALUES (?, ?, ?, ?, ?, ?)", row.position, row.receiver,
+              row.sender, row.anonymous, row.liveRequest, row.text)
+            .run();
+    }
+}
+
+/// Rows are handed over once, so those of a caller who has hung up meanwhile wait for the next fetch.
+void getveskesio(Store& store, const Call& call) {
+    const auto take = [call](Database& db) { return takeRows(db, callerOf(db, *call).id); };
+    store.transact(call, take, [&store, call](Delivery delivery) {
+        if (call->awaited()) return call->answer({.body = std::move(delivery.reply)});
+        store.answer(call, [rows = std::move(delivery.rows)](Database& db) {
+            putBack(db, rows);
+            return Response();
+        });
+    });
+}
+
+/// Removes the requests that a partner made openly. Touching their anonymous ones would give them away.
+void removeRequestsFrom(const std::string& partner, UserRequest& request) {
+    Query(request.db,
+          "DELETE FROM recent_vesks WHERE receiver = ? AND sender = ? AND live_request AND NOT anonymous",
+          request.caller.id, partner)
+        .run();
+}
+
+/// The caller has accepted a request.
+Json deleterecentrt(UserRequest& request, const Json& parameters) {
+    const std::string id = textOf(parameters, "fromObjId");
+    const std::string tag = textOf(parameters, "fromFbUser");
+    if (id == kAnonymousId || tag == kAnonymousTag) {
+        // The phone cannot say whose it was. It is the newest; older ones may be other people's.
+        Query(request.db, R"sql(
+            DELETE FROM recent_vesks WHERE position =
+                (SELECT max(position) FROM recent_vesks WHERE receiver = ? AND live_request AND anonymous))sql",
+              request.caller.id)
+            .run();
+    } else {
+        removeRequestsFrom(personId(request.db, id, tag), request);
+    }
+    return "OK";
+}
+
+/// The partner turned live while the caller was recording, so neither has missed the other.
+Json deleterecent(UserRequest& request, const Json& parameters) {
+    if (const auto partner = Users(request.db).withTag(textOf(parameters, "fromFbUser"))) {
+        removeRequestsFrom(partner->id, request);
+        Query(request.db, "DELETE FROM recent_vesks WHERE receiver = ? AND sender = ? AND live_request",
+              partner->id, request.caller.id)
+            .run();
+    }
+    return "OK";
+}
+
+}  // namespace
+
+void addRecentVesks(CloudApi& api) {
+    api.signedIn("POST", "/classes/RecentVesk", createRow, kLargestRow);
+    api.open("POST", "/functions/getveskesio",
+             [&store = api.context().store](const Call& call) { getveskesio(store, call); });
+    api.function("deleterecentrt", deleterecentrt);
+    api.function("deleterecent", deleterecent);
+}
+
+}  // namespace quimbly::server

@@ -1,0 +1,55 @@
+#include "server/files/file_server.h"
+
+#include "server/base/secrets.h"
+#include "server/cloud/cloud_api.h"
+#include "server/cloud/photo.h"
+
+namespace quimbly::server {
+namespace {
+
+const std::string kFolder = "files/";
+
+Response upload(UserRequest& request) {
+    if (request.call.body().empty()) refuse(CloudError::EmptyFile, "The file is empty.");
+    const std::string name = randomHex(request.context.runtime, 32) + ".jpg";
+    Query(request.db, "INSERT INTO profile_photos VALUES (?, ?, ?)", name, request.caller.id,
+          Blob{request.call.body()})
+        .run();
+    return jsonResponse({{"result", {{"file", kFolder + name}}}}, 201);
+}
+
+std::string nameIn(const std::string& path) {
+    return path.starts_with(kFolder) ? path.substr(kFolder.size()) : path;
+}
+
+Response renameUpload(UserRequest& request) {
+    const Json parameters = request.body();
+    const std::string ownName = request.caller.id + ".jpg";
+    if (nameIn(textOf(parameters, "newpath")) != ownName)
+        refuse(CloudError::FunctionFailed, "That is not your name.");
+    Query move(request.db, "UPDATE OR REPLACE profile_photos SET name = ? WHERE name = ? AND owner = ?",
+               ownName, nameIn(textOf(parameters, "filepath")), request.caller.id);
+    if (move.run() == 0) refuse(CloudError::FunctionFailed, "That is not your upload.");
+    return jsonResponse({{"result", {{"file", kFolder + ownName}}}});
+}
+
+}  // namespace
+
+void addFileServer(Context& context) {
+    // Its users are the cloud database's, but the key is its own.
+    const auto forUsers = [&context](CloudApi::UserHandler handler) {
+        return [&context, run = CloudApi(context).asUser(std::move(handler))](const Call& call) {
+            if (sameSecret(call->header("x-api-key"), context.keys.mcApiKey)) return run(call);
+            call->answer(errorResponse(403, "unauthorized"));
+        };
+    };
+    context.router.add("POST", "/upload/:name", forUsers(upload), kLargestPhoto);
+    context.router.add("POST", "/functions/rename", forUsers(renameUpload));
+    context.router.add("GET", "/files/:name", [&context](const Call& call) {
+        context.store.answer(call, [name = std::string(call->path("name"))](Database& db) {
+            return photoResponse(Query(db, "SELECT bytes FROM profile_photos WHERE name = ?", name));
+        });
+    });
+}
+
+}  // namespace quimbly::server

@@ -1,0 +1,60 @@
+#include "server/push/inboxes.h"
+
+#include <utility>
+
+#include <fmt/format.h>
+
+namespace quimbly::server {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kLongestHold = 60s;
+constexpr auto kGrace = 5s;
+constexpr size_t kMostUnconfirmed = 100;
+
+}  // namespace
+
+void Inboxes::poll(const std::string& device, std::optional<int64_t> after, const Call& call) {
+    if (!call->awaited()) return;
+    Inbox& inbox = inboxes_[device];
+    inbox.timer();
+    const Call superseded = std::exchange(inbox.held, call);
+
+    // The count is not stored: an inbox that is behind, as after a restart, takes it up from the device.
+    const int64_t seen = after.value_or(inbox.cursor);
+    if (seen > inbox.cursor) inbox.cursor = seen + std::ssize(inbox.unconfirmed);
+    while (std::ssize(inbox.unconfirmed) > inbox.cursor - seen) inbox.unconfirmed.pop_front();
+
+    if (superseded) superseded->onHangUp(nullptr);
+    if (after && inbox.unconfirmed.empty()) {
+        inbox.timer = runtime_.after(kLongestHold, [this, device] { answer(device); });
+        call->onHangUp([this, device] { close(device); });
+    } else {
+        answer(device);
+    }
+    if (superseded) superseded->answer(errorResponse(409, "a newer poll has taken over"));
+}
+
+void Inboxes::deliver(const std::string& device, std::string notification) {
+    if (!listening(device)) return;
+    Inbox& inbox = inboxes_.at(device);
+    ++inbox.cursor;
+    inbox.unconfirmed.push_back(std::move(notification));
+    if (inbox.unconfirmed.size() > kMostUnconfirmed) inbox.unconfirmed.pop_front();
+    if (inbox.held) answer(device);
+}
+
+void Inboxes::answer(const std::string& device) {
+    Inbox& inbox = inboxes_.at(device);
+    std::exchange(inbox.timer, runtime_.after(kGrace, [this, device] { close(device); }))();
+    std::exchange(inbox.held, nullptr)
+        ->answer({.body = fmt::format(R"({{"cursor":{},"notifications":[{}]}})", inbox.cursor,
+                                      fmt::join(inbox.unconfirmed, ","))});
+}
+
+void Inboxes::close(const std::string& device) {
+    inboxes_.extract(device).mapped().timer();
+}
+
+}  // namespace quimbly::server

@@ -1,0 +1,156 @@
+#include "server/push/push_service.h"
+
+#include <map>
+
+#include "server/base/json.h"
+#include "server/base/secrets.h"
+#include "server/base/store.h"
+#include "server/base/text.h"
+
+namespace quimbly::server {
+namespace {
+
+constexpr size_t kLargestBody = 16 << 10;
+constexpr int64_t kLargestCount = int64_t{1} << 52;
+
+void require(bool condition, int status, std::string_view text) {
+    if (!condition) throw Refusal{errorResponse(status, text)};
+}
+
+Json bodyOf(const Exchange& call) {
+    auto body = parseObject(call.body());
+    require(body.has_value(), 400, "the body is no JSON object");
+    return std::move(*body);
+}
+
+std::string requiredText(const Json& body, const std::string& name) {
+    std::string text = textOf(body, name);
+    require(!text.empty(), 400, name + " is missing");
+    return text;
+}
+
+int64_t countIn(std::string_view text) {
+    const auto count = parseNumber(text);
+    require(count && *count < kLargestCount, 400, "not a count");
+    return *count;
+}
+
+bool isKnown(Database& db, const std::string& device) {
+    return Query(db, "SELECT 1 FROM devices WHERE device = ?", device).next();
+}
+
+void registerDevice(Database& db, const std::string& device, const Json&) {
+    Query(db, "INSERT OR IGNORE INTO devices (device) VALUES (?)", device).run();
+}
+
+void addTag(Database& db, const std::string& device, const Json& body) {
+    require(isKnown(db, device), 202, "unknown device");
+    Query(db, "INSERT OR IGNORE INTO tags VALUES (?, ?)", requiredText(body, "tag"), device).run();
+}
+
+void removeTag(Database& db, const std::string& device, const Json& body) {
+    require(isKnown(db, device), 202, "unknown device");
+    Query(db, "DELETE FROM tags WHERE tag = ? AND device = ?", requiredText(body, "tag"), device).run();
+}
+
+void setBadge(Database& db, const std::string& device, const Json& body) {
+    require(isKnown(db, device), 404, "unknown device");
+    Query(db, "UPDATE devices SET badge = ? WHERE device = ?", countIn(textOf(body, "setbadgecount")), device)
+        .run();
+}
+
+struct DeviceChange {
+    std::string_view path;
+    void (*apply)(Database&, const std::string& device, const Json& body);
+};
+
+constexpr DeviceChange kDeviceChanges[] = {
+    {"/push/register", registerDevice},
+    {"/push/tag", addTag},
+    {"/push/tag/del", removeTag},
+    {"/push/badge", setBadge},
+};
+
+using Badges = std::map<std::string, int64_t>;
+
+/// Raises the badge of every device that has one of the tags, once, and gives their counts.
+Badges raiseBadges(Database& db, const Json& tags, int64_t step) {
+    Badges badges;
+    for (const Json& tag : tags) {
+        require(tag.is_string(), 400, "a tag is no text");
+        Query tagged(db, "SELECT device, badge FROM tags JOIN devices USING (device) WHERE tag = ?",
+                     tag.get<std::string>());
+        while (tagged.next()) badges[tagged.text(0)] = tagged.number(1) + step;
+    }
+    for (const auto& [device, badge] : badges) {
+        Query(db, "UPDATE devices SET badge = ? WHERE device = ?", badge, device).run();
+    }
+    return badges;
+}
+
+Json notificationOf(const Json& push) {
+    const Json& payload = memberOf(push, "payload");
+    const Json& custom = memberOf(payload, "custom");
+    return {
+        {"alert", payload.contains("alert") ? textOf(payload, "alert") : textOf(push, "msg")},
+        {"sound", textOf(payload.contains("sound") ? payload : push, "sound")},
+        {"custom", custom.is_object() ? custom : Json::object()},
+    };
+}
+
+}  // namespace
+
+PushService::PushService(Context& context) : context_(context), inboxes_(context.runtime) {
+    for (const DeviceChange& change : kDeviceChanges) {
+        route("PUT", change.path, [this, change](const Call& call) {
+            context_.store.answer(call, [call, change](Database& db) {
+                const Json body = bodyOf(*call);
+                change.apply(db, fingerprint(requiredText(body, "token")), body);
+                return Response{.body = "{}"};
+            });
+        });
+    }
+    route("POST", "/push/push/all", [this](const Call& call) { send(call); });
+    route("GET", "/push/poll", [this](const Call& call) { poll(call); });
+}
+
+void PushService::route(std::string_view method, std::string_view pattern, Router::Handler handler) {
+    const auto checked = [this, handler = std::move(handler)](const Call& call) {
+        require(sameSecret(call->header("x-pushbots-appid"), context_.keys.pbAppId), 403, "unauthorized");
+        handler(call);
+    };
+    context_.router.add(method, pattern, checked, kLargestBody);
+}
+
+void PushService::send(const Call& call) {
+    require(sameSecret(call->header("x-pushbots-secret"), context_.keys.pbSecretId), 403, "unauthorized");
+    const Json push = bodyOf(*call);
+    require(memberOf(push, "tags").is_array(), 400, "tags is missing");
+    context_.store.transact(
+        call,
+        [push](Database& db) { return raiseBadges(db, push.at("tags"), textOf(push, "badge") == "+1"); },
+        [this, call, push](const Badges& badges) {
+            Json notification = notificationOf(push);
+            for (const auto& [device, badge] : badges) {
+                notification["badge"] = badge;
+                inboxes_.deliver(device, notification.dump());
+            }
+            call->answer({.body = "{}"});
+        });
+}
+
+void PushService::poll(const Call& call) {
+    const std::string device = fingerprint(call->header("x-device-token"));
+    std::optional<int64_t> after;
+    if (!call->query("after").empty()) after = countIn(call->query("after"));
+
+    if (inboxes_.listening(device)) return inboxes_.poll(device, after, call);
+    context_.store.transact(
+        call, [device](Database& db) { return isKnown(db, device); },
+        [this, call, device, after](bool known) {
+            require(known, 404, "unknown device");
+            inboxes_.poll(device, after, call);
+        });
+}
+
+}  // namespace quimbly::server

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "server/base/context.h"
+#include "server/push/inboxes.h"
+
+namespace quimbly::server {
+
+/// Devices, their tags and badges, and the delivery of notifications, under /push.
+class PushService {
+public:
+    explicit PushService(Context& context);
+
+private:
+    void route(std::string_view method, std::string_view pattern, Router::Handler handler);
+    void send(const Call& call);
+    void poll(const Call& call);
+
+    Context& context_;
+    Inboxes inboxes_;
+};
+
+}  // namespace quimbly::server

@@ -1,0 +1,121 @@
+#include "server/realtime/channels.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <fmt/core.h>
+
+#include "server/base/json.h"
+
+namespace quimbly::server {
+namespace {
+
+using namespace std::chrono_literals;
+using TokenUnits = std::chrono::duration<TimeToken, std::ratio<1, 10'000'000>>;
+
+constexpr auto kLongestHold = 280s;
+constexpr auto kSweepInterval = 1min;
+constexpr TimeToken kRetention = TokenUnits(5min).count();
+constexpr size_t kMessagesKept = 100;
+/// Of all channels together. A message is charged some more than its text, for the channel around it.
+constexpr size_t kBytesKept = 64 << 20;
+constexpr size_t kMessageOverhead = 256;
+
+Response batch(TimeToken next, std::string_view items = "") {
+    return {.body = fmt::format(R"({{"t":{{"t":"{}","r":1}},"m":[{}]}})", next, items)};
+}
+
+}  // namespace
+
+TimeToken Channels::nextToken() {
+    const TimeToken now = std::chrono::floor<TokenUnits>(runtime_.now().time_since_epoch()).count();
+    return lastToken_ = std::max(now, lastToken_ + 1);
+}
+
+TimeToken Channels::publish(const std::string& name, std::string_view message) {
+    if (keptBytes_ > kBytesKept) makeRoom();
+    const TimeToken token = nextToken();
+    std::string item =
+        fmt::format(R"({{"c":{},"d":{},"p":{{"t":"{}","r":1}}}})", Json(name).dump(), message, token);
+    const Response news = batch(token, item);
+
+    Channel& channel = channels_[name];
+    keptBytes_ += item.size() + kMessageOverhead;
+    channel.messages.push_back({token, std::move(item)});
+    if (channel.messages.size() > kMessagesKept) dropOldest(channel);
+    scheduleSweep();
+
+    // An answer can set off anything, so the polls leave the channel before the first one is given.
+    const std::list<Poll> polls = std::exchange(channel.polls, {});
+    for (const Poll& poll : polls) {
+        poll.timeOut();
+        poll.call->onHangUp(nullptr);
+    }
+    for (const Poll& poll : polls) poll.call->answer(news);
+    return token;
+}
+
+void Channels::subscribe(const std::string& name, TimeToken since, const Call& call) {
+    if (since == 0) return call->answer(batch(nextToken()));
+
+    const auto channel = channels_.find(name);
+    if (channel == channels_.end()) return hold(name, since, call);
+    const auto& messages = channel->second.messages;
+    std::string items;
+    for (auto it = std::ranges::upper_bound(messages, since, {}, &Message::token); it != messages.end();
+         ++it) {
+        items.append(items.empty() ? "" : ",").append(it->item);
+    }
+    if (items.empty()) return hold(name, since, call);
+    call->answer(batch(messages.back().token, items));
+}
+
+void Channels::hold(const std::string& name, TimeToken since, const Call& call) {
+    auto& polls = channels_[name].polls;
+    const auto poll = polls.insert(polls.end(), {call});
+    const auto release = [this, name, poll] {
+        Channel& channel = channels_.at(name);
+        channel.polls.erase(poll);
+        if (channel.idle()) channels_.erase(name);
+    };
+    poll->timeOut = runtime_.after(kLongestHold, [this, release, call, since] {
+        release();
+        // A token from the future, left by a clock that was set back, would hide messages from the next poll.
+        call->answer(batch(std::min(since, nextToken())));
+    });
+    call->onHangUp([release, timeOut = poll->timeOut] {
+        timeOut();
+        release();
+    });
+}
+
+void Channels::dropOldest(Channel& channel) {
+    keptBytes_ -= channel.messages.front().item.size() + kMessageOverhead;
+    channel.messages.pop_front();
+}
+
+void Channels::dropOlderThan(TimeToken limit) {
+    for (auto it = channels_.begin(); it != channels_.end();) {
+        Channel& channel = it->second;
+        while (!channel.messages.empty() && channel.messages.front().token < limit) dropOldest(channel);
+        it = channel.idle() ? channels_.erase(it) : std::next(it);
+    }
+}
+
+/// Under a flood the channels remember less far back, which a subscriber that keeps up never notices.
+void Channels::makeRoom() {
+    for (TimeToken age = kRetention; keptBytes_ > kBytesKept * 3 / 4; age /= 2) {
+        dropOlderThan(lastToken_ + 1 - age);
+    }
+}
+
+void Channels::scheduleSweep() {
+    if (std::exchange(sweepScheduled_, true)) return;
+    runtime_.after(kSweepInterval, [this] {
+        sweepScheduled_ = false;
+        dropOlderThan(nextToken() - kRetention);
+        if (keptBytes_ > 0) scheduleSweep();
+    });
+}
+
+}  // namespace quimbly::server

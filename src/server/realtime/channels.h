@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "server/base/exchange.h"
+#include "server/runtime.h"
+
+namespace quimbly::server {
+
+/// Units of 100 ns since 1970.
+using TimeToken = int64_t;
+
+/// The live channels: their recent messages and the polls that wait for more. All in memory.
+class Channels {
+public:
+    explicit Channels(Runtime& runtime) : runtime_(runtime) {}
+
+    /// The time, but always later than every token given out before.
+    TimeToken nextToken();
+
+    /// `message` is JSON, and is passed on as it stands.
+    TimeToken publish(const std::string& name, std::string_view message);
+
+    /// Answers with the messages after `since` as soon as there are any; at once for a `since` of 0.
+    void subscribe(const std::string& name, TimeToken since, const Call& call);
+
+    size_t size() const { return channels_.size(); }
+
+private:
+    struct Message {
+        TimeToken token;
+        std::string item;  ///< as it stands in a reply
+    };
+    struct Poll {
+        Call call;
+        Cancel timeOut;
+    };
+    struct Channel {
+        std::deque<Message> messages;
+        std::list<Poll> polls;
+
+        bool idle() const { return messages.empty() && polls.empty(); }
+    };
+
+    void hold(const std::string& name, TimeToken since, const Call& call);
+    void dropOldest(Channel& channel);
+    void dropOlderThan(TimeToken limit);
+    void makeRoom();
+    void scheduleSweep();
+
+    Runtime& runtime_;
+    std::unordered_map<std::string, Channel> channels_;
+    TimeToken lastToken_ = 0;
+    size_t keptBytes_ = 0;
+    bool sweepScheduled_ = false;
+};
+
+}  // namespace quimbly::server

@@ -1,0 +1,163 @@
+#include <regex>
+
+#include "backend_fixture.h"
+#include "server/base/disk.h"
+#include "server/base/secrets.h"
+
+namespace quimbly::server {
+namespace {
+
+class CloudAccounts : public BackendFixture {
+protected:
+    Json rowOf(const Account& account) { return cloud("GET", "/users/me", {}, account).json(); }
+
+    /// Asks for a mail, and gives the token of the link in it.
+    std::string resetToken(const std::string& email) {
+        const auto outbox = folder_ / "data" / "outbox";
+        std::filesystem::remove_all(outbox);
+        EXPECT_EQ(cloud("POST", "/requestPasswordReset", {{"email", email}}).status, 200);
+        const std::string mail = readFile(std::filesystem::directory_iterator(outbox)->path()).value();
+        std::smatch link;
+        EXPECT_TRUE(std::regex_search(mail, link, std::regex(R"(http://127.0.0.1:8470/reset\?token=(\w+))")));
+        return link[1];
+    }
+};
+
+TEST_F(CloudAccounts, AnAccountAndItsTokenOutliveARestartUntilLogout) {
+    const Account ann = signUp("ann", "Ann Lee");
+    EXPECT_EQ(cloud("PUT", "/users/" + ann.id, {{"uGroups", {"b", "a"}}, {"uAge", 3}}, ann).status, 200);
+    const std::string settings = backend_->clientSettings();
+    restart();
+    EXPECT_EQ(backend_->clientSettings(), settings);
+
+    const Json row = logIn("ann", "sesame").json();
+    EXPECT_EQ(row["objectId"], ann.id);
+    EXPECT_EQ(row["uFullName"], "Ann Lee");
+    EXPECT_EQ(row["uGroups"], Json::array({"b", "a"}));
+    EXPECT_THAT(row.dump(), Not(HasSubstr("argon")));
+    EXPECT_EQ(logIn("ann", "Sesame").error(), "404/101");
+    EXPECT_EQ(logIn("ann' OR 1 --", "sesame").error(), "404/101");
+
+    EXPECT_EQ(rowOf(ann)["uAge"], 3);
+    EXPECT_EQ(cloud("POST", "/logout", {}, ann).status, 200);
+    EXPECT_EQ(rowOf(ann)["code"], 209);
+    EXPECT_EQ(rowOf({ann.id, row["sessionToken"]})["username"], "ann");
+}
+
+TEST_F(CloudAccounts, TheStoreHoldsNoPasswordOrToken) {
+    const Account ann = signUp("ann");
+    const std::string link = resetToken("ann@example.org");
+    const std::string store = readFile(folder_ / "data" / "quimbly.sqlite").value();
+    const auto holds = [&store](const std::string& text) { return store.find(text) != std::string::npos; };
+    EXPECT_TRUE(holds("$argon2id$"));
+    EXPECT_FALSE(holds("sesame") || holds(ann.token) || holds(link));
+}
+
+TEST_F(CloudAccounts, SignUpRefusals) {
+    signUp("émile");
+    const std::pair<Json, std::string> cases[] = {
+        {{{"username", "ÉMILE"}}, "400/202"}, {{{"email", "Émile@Example.org"}}, "400/203"},
+        {{{"email", "nobody"}}, "400/125"},   {{{"email", "a@b.c\nBcc: d"}}, "400/125"},
+        {{{"username", ""}}, "400/200"},      {{{"password", ""}}, "400/201"},
+        {{{"uLType", "F"}}, "400/119"},       {{{"uFbId", "1001"}}, "400/119"},
+        {{{"uAge", "old"}}, "400/111"},
+    };
+    for (const auto& [change, error] : cases) {
+        Json fields = {{"username", "new"}, {"password", "p"}, {"email", "new@example.org"}};
+        fields.update(change);
+        EXPECT_EQ(cloud("POST", "/users", fields).error(), error) << change;
+    }
+}
+
+TEST_F(CloudAccounts, AUserChangesOnlyTheirOwnProfile) {
+    const Account ann = signUp("ann"), bob = signUp("bob");
+    const Json before = rowOf(ann);
+    const std::string path = "/users/" + ann.id;
+    EXPECT_EQ(cloud("PUT", path, {{"uST", "Y"}}, bob).error(), "400/206");
+    EXPECT_EQ(cloud("PUT", path, {{"uST", "Y"}}).error(), "400/206");
+    EXPECT_EQ(cloud("PUT", path, {{"uST", "Y"}, {"email", "bob@example.org"}}, ann).error(), "400/203");
+    for (const char* field : {"uFbId", "uLType", "objectId", "authData"}) {
+        EXPECT_EQ(cloud("PUT", path, {{field, "F"}}, ann).error(), "400/119") << field;
+    }
+    EXPECT_EQ(rowOf(ann), before);
+}
+
+TEST_F(CloudAccounts, ASocialLoginNeedsThatPersonsToken) {
+    const std::string token = socialToken("1001");
+    EXPECT_EQ(logInSocially("1002", token).error(), "404/101");
+    EXPECT_EQ(logInSocially("1002", "1002" + token.substr(4)).error(), "404/101");
+    EXPECT_EQ(logInSocially("", "").error(), "404/101");
+
+    const Answer first = logInSocially("1001", token);
+    EXPECT_EQ(first.status, 201);
+    restart();
+    const Answer again = logInSocially("1001", token);
+    EXPECT_EQ(again.status, 200);
+    EXPECT_EQ(again.json()["objectId"], first.json()["objectId"]);
+    EXPECT_EQ(again.json()["uLType"], "F");
+    EXPECT_EQ(again.json()["uFbId"], "1001");
+    EXPECT_EQ(logIn(first.json()["username"], "").error(), "404/101");
+
+    restart(false);
+    EXPECT_EQ(setting("graphUrl"), "");
+    EXPECT_EQ(logInSocially("1001", token).error(), "404/101");
+}
+
+TEST_F(CloudAccounts, AResetLinkWorksOnceAndSignsEverybodyOut) {
+    const Account ann = signUp("<ann>");
+    EXPECT_EQ(cloud("POST", "/requestPasswordReset", {{"email", "x@example.org"}}).error(), "400/205");
+    const std::string token = resetToken("<ANN>@example.org");
+    EXPECT_THAT(get("/reset?token=" + token).body, AllOf(HasSubstr("<form"), Not(HasSubstr("<ann>"))));
+    EXPECT_EQ(rowOf({ann.id, token})["code"], 209);
+    EXPECT_EQ(send("POST", "/reset", "password=x&token=" + ann.token).status, 404);
+    EXPECT_EQ(send("POST", "/reset", "password=&token=" + token).status, 400);
+
+    EXPECT_EQ(send("POST", "/reset", "password=new+%26+b%2Bter&token=" + token).status, 200);
+    EXPECT_EQ(send("POST", "/reset", "password=again&token=" + token).status, 404);
+    EXPECT_EQ(logIn("<ann>", "new & b+ter").status, 200);
+    EXPECT_EQ(logIn("<ann>", "sesame").status, 404);
+    EXPECT_EQ(rowOf(ann)["code"], 209);
+}
+
+TEST_F(CloudAccounts, AResetLinkExpires) {
+    signUp("ann");
+    const std::string token = resetToken("ann@example.org");
+    runtime_.advance(1h);
+    EXPECT_EQ(send("POST", "/reset", "password=late&token=" + token).status, 404);
+}
+
+TEST_F(CloudAccounts, ObjectIdsStartWithALetter) {
+    const std::regex form("[A-Za-z][A-Za-z0-9]{9}");
+    for (int i = 0; i < 500; ++i) ASSERT_TRUE(std::regex_match(newObjectId(runtime_), form));
+}
+
+TEST_F(CloudAccounts, SearchMatchesPartOfANameAndShowsOnlyPublicFields) {
+    const Account me = signUp("me", "Ångela Self");
+    signUp("zed", "Zed Ångström");
+    signUp("kång", "Bea King");
+    const auto search = [&](const char* text) { return run(me, "getpersonsc", {{"qStr", text}}); };
+
+    EXPECT_THAT(column(search("åNG"), "username"), ElementsAre("kång", "zed"));
+    for (const char* nobody : {"%", "_", "", " ", "example"})
+        EXPECT_THAT(search(nobody), IsEmpty()) << nobody;
+    Json hit = search("zed").at(0);
+    hit.erase("objectId");
+    EXPECT_EQ(hit, Json({{"username", "zed"}, {"uFullName", "Zed Ångström"}, {"uLType", "E"}, {"uST", "N"}}));
+
+    for (int i = 0; i < 55; ++i) signUp("zed" + std::to_string(i), "Aaron");
+    EXPECT_THAT(column(search("zed"), "username"), AllOf(SizeIs(50), Contains("zed")));
+}
+
+TEST_F(CloudAccounts, FriendsWithAnAccountGetTheirObjectIds) {
+    const Account ada = socialAccount("1001"), carmen = socialAccount("1003");
+    const Json friends = get("/graph/me/friends?fields=id,name,installed,first_name,last_name&access_token=" +
+                             socialToken("1001"))
+                             .json();
+    EXPECT_THAT(column(friends["data"], "id"), ElementsAre("1002", "1003", "1004", "1005"));
+    const Json expected = {{"objectId", carmen.id},   {"fbid", "1003"},         {"installed", true},
+                           {"name", "Carmen Ortega"}, {"first_name", "Carmen"}, {"last_name", "Ortega"}};
+    EXPECT_EQ(run(ada, "getuserids", {{"fblist", friends["data"]}}), Json::array({expected}));
+}
+
+}  // namespace
+}  // namespace quimbly::server

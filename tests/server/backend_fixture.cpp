@@ -1,0 +1,110 @@
+#include "backend_fixture.h"
+
+#include <cstdlib>
+
+namespace quimbly::server {
+namespace {
+
+const std::string kBase = BackendOptions().publicUrl;
+
+Account accountIn(const Answer& answer) {
+    return {answer.json().at("objectId"), answer.json().at("sessionToken")};
+}
+
+}  // namespace
+
+std::vector<std::string> column(const Json& rows, const std::string& field) {
+    std::vector<std::string> values;
+    for (const Json& row : rows) values.push_back(textOf(row, field));
+    return values;
+}
+
+BackendFixture::BackendFixture() {
+    std::string pattern = std::filesystem::temp_directory_path() / "quimbly-backend-XXXXXX";
+    folder_ = mkdtemp(pattern.data());
+    restart();
+}
+
+BackendFixture::~BackendFixture() {
+    backend_.reset();
+    std::filesystem::remove_all(folder_);
+}
+
+void BackendFixture::restart(bool demo) {
+    backend_.emplace(
+        BackendOptions{
+            .dataDir = folder_ / "data", .demoDir = demo ? folder_ / "demo" : "", .throwaway = true},
+        runtime_);
+}
+
+std::string BackendFixture::setting(const std::string& name) const {
+    return Json::parse(backend_->clientSettings()).at(name);
+}
+
+Pending BackendFixture::start(const std::string& method, std::string address, std::string body,
+                              Headers headers) {
+    if (address.starts_with(kBase)) address.erase(0, kBase.size());
+    Pending pending;
+    pending.hangUp = backend_->handle({method, address, std::move(headers), std::move(body)},
+                                      [answer = pending.answer](Response response) {
+                                          EXPECT_FALSE(answer->has_value()) << "answered twice";
+                                          *answer = Answer{std::move(response)};
+                                      });
+    return pending;
+}
+
+Answer BackendFixture::send(const std::string& method, const std::string& address, std::string body,
+                            Headers headers) {
+    const Pending pending = start(method, address, std::move(body), std::move(headers));
+    runtime_.finishJobs();
+    return pending.answer->value();
+}
+
+Headers BackendFixture::cloudHeaders(const Account& caller) const {
+    return {{"x-parse-application-id", setting("psAppId")},
+            {"x-parse-rest-api-key", setting("psApiKey")},
+            {"x-parse-session-token", caller.token}};
+}
+
+Answer BackendFixture::cloud(const std::string& method, const std::string& path, const Json& body,
+                             const Account& caller) {
+    return send(method, setting("cloudUrl") + path, body.is_null() ? "" : body.dump(), cloudHeaders(caller));
+}
+
+Json BackendFixture::run(const Account& caller, const std::string& function, const Json& parameters) {
+    const Answer answer = cloud("POST", "/functions/" + function, parameters, caller);
+    EXPECT_EQ(answer.status, 200) << answer.body;
+    return answer.json()["result"];
+}
+
+Account BackendFixture::signUp(const std::string& username, const std::string& fullName) {
+    return accountIn(cloud("POST", "/users",
+                           {{"username", username},
+                            {"password", "sesame"},
+                            {"email", username + "@example.org"},
+                            {"uFullName", fullName},
+                            {"uLType", "E"},
+                            {"uAge", 0},
+                            {"uST", "N"}}));
+}
+
+Answer BackendFixture::logIn(const std::string& username, const std::string& password) {
+    return cloud("POST", "/login", {{"username", username}, {"password", password}});
+}
+
+std::string BackendFixture::socialToken(const std::string& socialId) {
+    return send("POST", setting("graphUrl") + "/login/token", Json{{"id", socialId}}.dump())
+        .json()
+        .at("access_token");
+}
+
+Answer BackendFixture::logInSocially(const std::string& socialId, const std::string& accessToken) {
+    return cloud("POST", "/users",
+                 {{"authData", {{"facebook", {{"id", socialId}, {"access_token", accessToken}}}}}});
+}
+
+Account BackendFixture::socialAccount(const std::string& socialId) {
+    return accountIn(logInSocially(socialId, socialToken(socialId)));
+}
+
+}  // namespace quimbly::server

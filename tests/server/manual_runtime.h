@@ -1,0 +1,60 @@
+#pragma once
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <random>
+
+#include "server/runtime.h"
+
+namespace quimbly::server {
+
+/// A runtime in which nothing happens until the test says so.
+class ManualRuntime final : public Runtime {
+public:
+    using Time = std::chrono::system_clock::time_point;
+
+    Time now() const override { return now_; }
+
+    Cancel after(std::chrono::milliseconds delay, std::function<void()> action) override {
+        const std::pair key(now_ + delay, nextTimer_++);
+        timers_[key] = std::move(action);
+        return [this, key] { timers_.erase(key); };
+    }
+
+    void offload(Worker, std::function<void()> work, std::function<void()> done) override {
+        jobs_.emplace_back(std::move(work), std::move(done));
+    }
+
+    void fillRandom(std::span<unsigned char> bytes) override {
+        std::ranges::generate(bytes, std::ref(random_));
+    }
+
+    void finishJobs() {
+        for (; !jobs_.empty(); jobs_.pop_front()) {
+            jobs_.front().first();
+            jobs_.front().second();
+        }
+    }
+
+    void advance(std::chrono::milliseconds span) {
+        const Time end = now_ + span;
+        while (!timers_.empty() && timers_.begin()->first.first <= end) {
+            const auto timer = timers_.extract(timers_.begin());
+            now_ = timer.key().first;
+            timer.mapped()();
+        }
+        now_ = end;
+    }
+
+    size_t pendingTimers() const { return timers_.size(); }
+
+private:
+    Time now_{std::chrono::seconds(1'800'000'000)};
+    std::map<std::pair<Time, int>, std::function<void()>> timers_;
+    int nextTimer_ = 0;
+    std::deque<std::pair<std::function<void()>, std::function<void()>>> jobs_;
+    std::mt19937 random_;
+};
+
+}  // namespace quimbly::server
