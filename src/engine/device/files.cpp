@@ -14,8 +14,9 @@ bool isPlainName(std::string_view name) {
 }
 
 bool File::isSafe() const {
-    return folder == Folder::Resources ? std::ranges::all_of(split(name, '/'), isPlainName)
-                                       : isPlainName(name);
+    if (folder != Folder::Resources) return isPlainName(name);
+    // Resources lie in folders, and pictures have their "@2x" twins.
+    return std::ranges::all_of(split(replaceAll(name, "@", "_"), '/'), isPlainName);
 }
 
 std::optional<std::string> Files::read(const File& file) const {

@@ -1,0 +1,199 @@
+#include "platform/paint/painter.h"
+
+#include <QPainter>
+
+#include "platform/paint/conversions.h"
+#include "platform/paint/text_block.h"
+
+namespace quimbly {
+namespace {
+
+constexpr double kMostStampPixels = 4e6;
+constexpr double kLargestDotPixels = 160;
+
+bool isUpright(const Transform& t) {
+    return t.b == 0 && t.c == 0 && t.a > 0 && t.d > 0;
+}
+
+double scaleOf(const Transform& t) {
+    return std::sqrt(t.a * t.a + t.b * t.b);
+}
+
+Size operator*(Size size, double factor) {
+    return {size.width * factor, size.height * factor};
+}
+
+bool fitsStamp(Size pixels) {
+    return pixels.width * pixels.height <= kMostStampPixels;
+}
+
+/// Rules keep one thickness wherever they lie, and never vanish.
+QRect rectPixels(Box box) {
+    constexpr double kThin = 4;
+    QRect pixels = toPixels(box);
+    const QSize size = toPixels(box.size());
+    if (box.width() < kThin)
+        pixels.setRect(toPixel(box.centre().x - size.width() / 2.0), pixels.y(), size.width(),
+                       pixels.height());
+    if (box.height() < kThin)
+        pixels.setRect(pixels.x(), toPixel(box.centre().y - size.height() / 2.0), pixels.width(),
+                       size.height());
+    return pixels;
+}
+
+}  // namespace
+
+/// One pass over the tree. Between two shapes the QPainter has no transform and no render hint.
+class Painter::Frame {
+public:
+    Frame(Painter& owner, QImage& target, double naturalScale)
+        : stamps_(owner.stamps_),
+          previous_(std::exchange(owner.previous_, {})),
+          next_(owner.previous_),
+          screen_(target.rect()),
+          naturalScale_(naturalScale),
+          painter_(&target) {}
+
+    void operator()(const Node& node, const Placement& placement) {
+        const QRect clip = placement.clip ? toPixels(*placement.clip) & screen_ : screen_;
+        if (clip.isEmpty() || !(scaleOf(placement.transform) > 0)) return;
+        if (clip != clip_) painter_.setClipRect(clip_ = clip);
+        painter_.setOpacity(placement.alpha);
+        std::visit([&](const auto& shape) { draw(shape, node, placement.transform); }, node.shape);
+    }
+
+private:
+    void draw(const GroupShape&, const Node&, const Transform&) {}
+    /// Lines live in sketches only.
+    void draw(const LineShape&, const Node&, const Transform&) {}
+
+    void draw(const SketchShape&, const Node& node, const Transform& t) {
+        if (node.children.empty()) return;
+        SketchBitmap& bitmap = next_.sketches[node.id] = std::move(previous_.sketches[node.id]);
+        bitmap.update(node, t, screen_.size());
+        if (!bitmap.inked().isEmpty())
+            painter_.drawImage(bitmap.inked().topLeft(), bitmap.image(), bitmap.inked());
+    }
+
+    void draw(const ImageShape& image, const Node& node, const Transform& t) {
+        const Box box = t(node.extent());
+        if (!image.picture || !shows(box)) return;
+        const double scale = scaleOf(t);
+        double stampScale = scaleToKeep(node, scale);
+        while (!fitsStamp(image.size * stampScale)) stampScale /= 2;
+
+        const QImage stamp = stamps_.image(image, toPixels(image.size * stampScale));
+        if (stampScale == scale && isBlit(t)) return blit(stamp, {box.left, box.top});
+        stretch(stamp, t, toQt(node.extent()));
+    }
+
+    void draw(const TextShape& text, const Node& node, const Transform& t) {
+        const Box extent = node.extent(), box = t(extent);
+        const double scale = scaleOf(t);
+        if (text.text.empty() || !shows(box, Stamps::textMargin(text, scale))) return;
+        const double stampScale = scaleToKeep(node, scale);
+        if (!fitsStamp(text.extent * stampScale)) {
+            const Transform corner = t * Transform{.tx = extent.left, .ty = extent.top};
+            return transformed(corner, [&] { TextBlock(text).paint(painter_); });
+        }
+
+        const QImage stamp = stamps_.text(text, stampScale);
+        const int margin = Stamps::textMargin(text, stampScale);
+        if (stampScale == scale && isBlit(t)) return blit(stamp, {box.left - margin, box.top - margin});
+        stretch(stamp, t,
+                {QPointF(extent.left - margin / stampScale, extent.top - margin / stampScale),
+                 QSizeF(stamp.size()) / stampScale});
+    }
+
+    void draw(const CircleShape& circle, const Node& node, const Transform& t) {
+        const double scale = scaleOf(t);
+        if (!shows(t(node.extent()), circle.outline.width * scale)) return;
+        if (isBlit(t) && (2 * circle.radius + circle.outline.width) * scale <= kLargestDotPixels) {
+            const QImage stamp = stamps_.circle(circle, scale);
+            return blit(stamp, {t.tx - stamp.width() / 2.0, t.ty - stamp.height() / 2.0});
+        }
+        transformed(t, [&] {
+            setPaint(painter_, circle.fill, circle.outline);
+            painter_.drawEllipse(toQt(node.extent()));
+        });
+    }
+
+    void draw(const RectShape& rect, const Node& node, const Transform& t) {
+        const Box box = t(node.extent());
+        const double scale = scaleOf(t);
+        if (!(rect.size.width > 0 && rect.size.height > 0) || !shows(box, rect.outline.width * scale)) return;
+        if (!isUpright(t)) {
+            return transformed(t, [&] {
+                setPaint(painter_, rect.fill, rect.outline);
+                painter_.drawRoundedRect(toQt(node.extent()), rect.cornerRadius, rect.cornerRadius);
+            });
+        }
+        if (rect.cornerRadius <= 0 && rect.outline.width <= 0)
+            return painter_.fillRect(rectPixels(box), toQt(rect.fill));
+
+        // An outline is crisp when it is a whole number of pixels wide and its edges lie between pixels.
+        const int pen = rect.outline.width > 0 ? std::max(1, toPixel(rect.outline.width * scale)) : 0;
+        const double inset = pen % 2 / 2.0, radius = rect.cornerRadius * scale;
+        transformed({}, [&] {
+            setPaint(painter_, rect.fill, {rect.outline.colour, 1.0 * pen});
+            painter_.drawRoundedRect(QRectF(rectPixels(box)).adjusted(inset, inset, -inset, -inset), radius,
+                                     radius);
+        });
+    }
+
+    static bool isBlit(const Transform& t) { return isUpright(t) && std::abs(t.a - t.d) <= t.a / 200; }
+
+    bool shows(Box box, double margin = 0) const {
+        return std::isfinite(box.width() * box.height()) && box.right + margin >= clip_.left() &&
+               box.left - margin <= clip_.right() + 1 && box.bottom + margin >= clip_.top() &&
+               box.top - margin <= clip_.bottom() + 1;
+    }
+
+    /// The scale of the stamp to use. While a node grows or shrinks that is one of two to each doubling, or
+    /// every frame would push a stamp into the cache that is never used again.
+    double scaleToKeep(const Node& node, double scale) {
+        constexpr double kRounding = 1e-9;
+        if (std::abs(scale - naturalScale_) < kRounding) return scale;
+        next_.scales[node.id] = scale;
+        const auto before = previous_.scales.find(node.id);
+        if (before == previous_.scales.end() || std::abs(before->second - scale) < kRounding) return scale;
+        return naturalScale_ * std::exp2(std::ceil(2 * std::log2(scale / naturalScale_)) / 2);
+    }
+
+    void blit(const QImage& stamp, Point corner) {
+        painter_.drawImage(QPoint(toPixel(corner.x), toPixel(corner.y)), stamp);
+    }
+
+    void stretch(const QImage& stamp, const Transform& t, const QRectF& place) {
+        transformed(t, [&] {
+            painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter_.drawImage(place, stamp);
+        });
+    }
+
+    template <class Draw>
+    void transformed(const Transform& t, Draw draw) {
+        painter_.setTransform(toQt(t));
+        draw();
+        painter_.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
+        painter_.resetTransform();
+    }
+
+    Stamps& stamps_;
+    Memory previous_;
+    Memory& next_;
+    const QRect screen_;
+    QRect clip_ = screen_;
+    const double naturalScale_;
+    QPainter painter_;
+};
+
+void Painter::paint(const Node& node, Box region, QImage& target) {
+    target.fill(Qt::white);
+    const Point scale{target.width() / region.width(), target.height() / region.height()};
+    Transform view = Transform::of({-region.left * scale.x, -region.top * scale.y}, 0, scale);
+    if (node.parent) view = view * node.parent->toScreen();
+    forEachVisible(node, {view}, Frame(*this, target, scale.x));
+}
+
+}  // namespace quimbly

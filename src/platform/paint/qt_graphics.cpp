@@ -1,0 +1,77 @@
+#include "platform/paint/qt_graphics.h"
+
+#include <QBuffer>
+#include <QPainter>
+
+#include "core/config.h"
+#include "platform/paint/conversions.h"
+#include "platform/paint/painter.h"
+#include "platform/paint/qt_picture.h"
+#include "platform/paint/text_block.h"
+
+namespace quimbly {
+namespace {
+
+constexpr qsizetype kDecodedBytes = 24 << 20;
+
+std::string retinaName(std::string name) {
+    return name.insert(std::min(name.rfind('.'), name.size()), config::kRetinaSuffix);
+}
+
+}  // namespace
+
+QtGraphics::QtGraphics(const Files& files, double pixelsPerUnit)
+    : files_(files), pixelsPerUnit_(pixelsPerUnit), decoded_(kDecodedBytes) {}
+
+PictureRef QtGraphics::load(const File& file) {
+    if (file.folder == Folder::Resources) {
+        const bool retina = pixelsPerUnit_ >= config::kRetinaScale;
+        const PictureRef sharp = retina ? loadResource(retinaName(file.name), 2) : nullptr;
+        return sharp ? sharp : loadResource(file.name, 1);
+    }
+    // Any other file may have been replaced, so it is known by what it holds.
+    const auto bytes = files_.read(file);
+    if (!bytes) return nullptr;
+    const QString key =
+        QString::fromStdString(file.name) + ' ' + QString::number(std::hash<std::string>()(*bytes));
+    const PictureRef* kept = decoded_.object(key);
+    return kept ? *kept : decodeAndKeep(key, *bytes, 1);
+}
+
+PictureRef QtGraphics::loadResource(const std::string& name, int density) {
+    const QString key = QString::fromStdString(name);
+    if (const PictureRef* kept = decoded_.object(key)) return *kept;
+    const auto bytes = files_.read(name);
+    return bytes ? decodeAndKeep(key, *bytes, density) : nullptr;
+}
+
+PictureRef QtGraphics::decodeAndKeep(const QString& key, const std::string& bytes, int density) {
+    PictureRef picture = decodePicture(QByteArray::fromStdString(bytes), density);
+    if (picture) decoded_.insert(key, new PictureRef(picture), QtPicture::imageOf(*picture).sizeInBytes());
+    return picture;
+}
+
+Size QtGraphics::measure(const TextShape& text) {
+    return TextBlock(text).extent();
+}
+
+PictureRef QtGraphics::capture(const Node& node, Box region) {
+    const double scale = pixelsPerUnit_;
+    QImage image(toPixels(Size{region.width() * scale, region.height() * scale}), QImage::Format_RGB32);
+    if (image.isNull()) return nullptr;
+    Painter().paint(node, region, image);
+    return std::make_shared<QtPicture>(image);
+}
+
+std::string QtGraphics::encodeJpeg(const Picture& picture, Size pixels, double quality) {
+    QImage opaque(toPixels(pixels), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    QPainter(&opaque).drawImage(
+        0, 0,
+        QtPicture::imageOf(picture).scaled(opaque.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QBuffer jpeg;
+    opaque.save(&jpeg, "jpeg", std::clamp(qRound(quality * 100), 0, 100));
+    return jpeg.data().toStdString();
+}
+
+}  // namespace quimbly

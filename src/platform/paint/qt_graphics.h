@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QCache>
+
+#include "engine/device/graphics.h"
+
+namespace quimbly {
+
+/// Needs a `QGuiApplication`, but no window.
+class QtGraphics final : public Graphics {
+public:
+    QtGraphics(const Files& files, double pixelsPerUnit);
+
+    /// The screen's resolution decides which resources are loaded from now on, and how fine a capture is.
+    void setPixelsPerUnit(double pixelsPerUnit) { pixelsPerUnit_ = pixelsPerUnit; }
+
+    PictureRef load(const File& file) override;
+    Size measure(const TextShape& text) override;
+    PictureRef capture(const Node& node, Box region) override;
+    std::string encodeJpeg(const Picture& picture, Size pixels, double quality) override;
+
+private:
+    PictureRef loadResource(const std::string& name, int density);
+    PictureRef decodeAndKeep(const QString& key, const std::string& bytes, int density);
+
+    const Files& files_;
+    double pixelsPerUnit_;
+    QCache<QString, PictureRef> decoded_;
+};
+
+}  // namespace quimbly

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QCache>
+#include <QImage>
+
+#include "engine/display/node.h"
+
+namespace quimbly {
+
+/// Pictures, dots and texts as bitmaps of the size they have on the screen, ready to be blitted. Those
+/// that were used longest ago make room for new ones. `scale` is in pixels to a content unit.
+class Stamps {
+public:
+    /// The empty pixels on each side of a text, for glyphs that overhang.
+    static int textMargin(const TextShape& text, double scale);
+
+    Stamps();
+
+    QImage image(const ImageShape& image, QSize pixels);
+    QImage circle(const CircleShape& circle, double scale);
+    QImage text(const TextShape& text, double scale);
+
+private:
+    template <class Make>
+    QImage findOrMake(const QByteArray& key, Make make);
+
+    QCache<QByteArray, QImage> cache_;
+};
+
+/// Sets the brush and the pen for a shape, in the painter's own units times `scale`.
+void setPaint(QPainter& painter, Colour fill, Outline outline, double scale = 1);
+
+}  // namespace quimbly

@@ -1,0 +1,93 @@
+#include "platform/system/qt_http.h"
+
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTimer>
+
+namespace quimbly {
+namespace {
+
+QNetworkRequest toQt(const HttpRequest& request) {
+    QNetworkRequest result(QUrl::fromEncoded(QByteArray::fromStdString(request.url)));
+    for (const auto& [name, value] : request.headers) {
+        result.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+    }
+    result.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    result.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    result.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // Over HTTP/2 hanging up would leave the connection open, and one stalled connection would stall a lane.
+    result.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    return result;
+}
+
+/// Qt reports an error status as an error too, but that is an answer.
+bool brokeOff(QNetworkReply::NetworkError error) {
+    return (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
+           error == QNetworkReply::ProtocolFailure;
+}
+
+/// Collects one reply, and is deleted with it.
+class Exchange : public QObject {
+public:
+    Exchange(QNetworkReply* reply, const HttpRequest& request, HttpHandler done)
+        : QObject(reply), reply_(*reply), room_(request.maxReplyBytes), done_(std::move(done)) {
+        connect(reply, &QNetworkReply::readyRead, this, [this] {
+            if (!collect()) finish({});
+        });
+        connect(reply, &QNetworkReply::finished, this,
+                [this] { finish(collect() ? response() : HttpResponse{}); });
+        QTimer::singleShot(request.timeout, Qt::PreciseTimer, this, [this] { finish({}); });
+    }
+
+    void hangUp() {
+        done_ = nullptr;
+        reply_.disconnect(this);
+        reply_.abort();
+        reply_.deleteLater();
+    }
+
+private:
+    /// Returns whether the body still fits. Reads in pieces, since a compressed body can be of any size.
+    bool collect() {
+        constexpr qint64 kPiece = 64 << 10;
+        while (body_.size() <= room_ && reply_.isOpen()) {
+            const QByteArray piece = reply_.read(kPiece);
+            if (piece.isEmpty()) break;
+            body_.append(piece.constData(), piece.size());
+        }
+        return body_.size() <= room_;
+    }
+
+    HttpResponse response() {
+        if (brokeOff(reply_.error())) return {};
+        return {reply_.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), std::move(body_),
+                reply_.rawHeader("Location").toStdString()};
+    }
+
+    void finish(HttpResponse response) {
+        const HttpHandler done = std::exchange(done_, nullptr);
+        hangUp();
+        if (done) done(std::move(response));
+    }
+
+    QNetworkReply& reply_;
+    const size_t room_;
+    HttpHandler done_;
+    std::string body_;
+};
+
+}  // namespace
+
+Callback QtHttp::send(HttpRequest request, HttpHandler done) {
+    QNetworkAccessManager& lane = lanes_[request.lane];
+    QNetworkReply* const reply =
+        request.method == "GET"
+            ? lane.get(toQt(request))
+            : lane.sendCustomRequest(toQt(request), QByteArray::fromStdString(request.method),
+                                     QByteArray::fromStdString(request.body));
+    return [exchange = QPointer(new Exchange(reply, request, std::move(done)))] {
+        if (exchange) exchange->hangUp();
+    };
+}
+
+}  // namespace quimbly
