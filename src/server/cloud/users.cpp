@@ -70,9 +70,6 @@ void User::change(const Json& fields) {
             if (!field->accepts(value)) refuse(CloudError::WrongType, "Invalid value for " + name + ".");
             profile[name] = value;
         } else if (name == "email") {
-            // A phone that knows no address sends "-" with the rest of the profile, which must still be
-            // saved.
-            if (value == "-" && !socialId.empty()) continue;
             if (!isText(value) || !isEmailAddress(value.get<std::string>())) {
                 refuse(CloudError::BadEmail, "Email address format is invalid.");
             }

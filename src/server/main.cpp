@@ -1,0 +1,56 @@
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+#include <CLI/CLI.hpp>
+
+#include "server/net/serve.h"
+
+namespace {
+
+constexpr int kCannotStart = 1;
+constexpr int kBadUsage = 2;
+
+int fail(const std::exception& reason, int status) {
+    std::cerr << "quimbly-server: " << reason.what() << '\n';
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace quimbly::server;
+
+    BackendOptions options{.publicUrl = ""};
+    std::string listen = "127.0.0.1:8470";
+    bool demo = false;
+
+    CLI::App command("Every service that Quimbly's phones need.", "quimbly-server");
+    command.add_option("--data", options.dataDir, "The folder for keys, data and client.json")
+        ->type_name("DIR")
+        ->required();
+    command.add_option("--listen", listen, "Where to listen; port 0 picks a free one")
+        ->type_name("HOST:PORT")
+        ->capture_default_str();
+    command.add_option("--public-url", options.publicUrl, "Where phones reach the server, if not there")
+        ->type_name("URL");
+    command.add_flag("--demo", demo, "Also serve sample people and made-up music");
+
+    try {
+        command.parse(argc, argv);
+        spdlog::set_default_logger(spdlog::stderr_color_mt("server"));
+        if (demo) options.demoDir = std::filesystem::canonical("/proc/self/exe").parent_path() / "demo";
+        serve(ListenAddress(listen), options);
+        return 0;
+    } catch (const CLI::Success& help) {
+        return command.exit(help);
+    } catch (const CLI::ParseError& error) {
+        return fail(error, kBadUsage);
+    } catch (const std::invalid_argument& error) {
+        return fail(error, kBadUsage);
+    } catch (const std::exception& error) {
+        return fail(error, kCannotStart);
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+#include "server/backend.h"
+
+namespace quimbly::server {
+
+using Socket = boost::asio::ip::tcp::socket::rebind_executor<boost::asio::io_context::executor_type>::other;
+
+/// Speaks HTTP on the socket, one request after another, until the peer leaves, misbehaves or takes too long.
+void serveConnection(Socket socket, Backend& backend);
+
+}  // namespace quimbly::server

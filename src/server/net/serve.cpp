@@ -1,0 +1,102 @@
+#include "server/net/serve.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include <spdlog/spdlog.h>
+#include <boost/asio/signal_set.hpp>
+
+#include "server/base/disk.h"
+#include "server/net/asio_runtime.h"
+#include "server/net/connection.h"
+
+namespace quimbly::server {
+namespace {
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+using namespace std::chrono_literals;
+
+class Listener {
+public:
+    Listener(asio::io_context& io, Runtime& runtime, const ListenAddress& address) try
+        : io_(io),
+          runtime_(runtime),
+          acceptor_(io, tcp::resolver(io).resolve(address.host, std::to_string(address.port))->endpoint()) {
+    } catch (const boost::system::system_error& failure) {
+        throw std::runtime_error(
+            fmt::format("cannot listen on {}:{}: {}", address.host, address.port, failure.code().message()));
+    }
+
+    /// The address at which this machine reaches it.
+    std::string url() const {
+        const tcp::endpoint local = acceptor_.local_endpoint();
+        const asio::ip::address host = local.address();
+        if (host.is_v6())
+            return fmt::format("http://[{}]:{}", host.is_unspecified() ? "::1" : host.to_string(),
+                               local.port());
+        return fmt::format("http://{}:{}", host.is_unspecified() ? "127.0.0.1" : host.to_string(),
+                           local.port());
+    }
+
+    void accept(Backend& backend) {
+        acceptor_.async_accept(io_, [this, &backend](boost::system::error_code error, Socket socket) {
+            if (error) {
+                // Most likely out of file descriptors; trying again at once would only spin.
+                spdlog::warn("Cannot accept a connection: {}", error.message());
+                runtime_.after(250ms, [this, &backend] { accept(backend); });
+                return;
+            }
+            accept(backend);
+            serveConnection(std::move(socket), backend);
+        });
+    }
+
+private:
+    asio::io_context& io_;
+    Runtime& runtime_;
+    tcp::acceptor acceptor_;
+};
+
+/// Every phone holds several connections, and the usual soft limit is 1024.
+void raiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+void runUntilStopped(asio::io_context& io) {
+    while (!io.stopped()) {
+        try {
+            io.run();
+        } catch (const std::exception& failure) {
+            spdlog::error("A connection was dropped: {}", failure.what());
+        }
+    }
+}
+
+}  // namespace
+
+void serve(const ListenAddress& address, BackendOptions options) {
+    raiseOpenFileLimit();
+    asio::io_context io(1);
+    asio::signal_set signals(io, SIGINT, SIGTERM);
+    signals.async_wait([&io](boost::system::error_code, int) { io.stop(); });
+
+    AsioRuntime runtime(io);
+    Listener listener(io, runtime, address);
+    if (options.publicUrl.empty()) options.publicUrl = listener.url();
+    Backend backend(options, runtime);
+    listener.accept(backend);
+
+    const auto settingsFile = options.dataDir / "client.json";
+    writePrivateFile(settingsFile, backend.clientSettings());
+    spdlog::info("Serving {}; phones take their settings from {}", options.publicUrl, settingsFile.string());
+
+    runUntilStopped(io);
+    runtime.stopWorkers();
+}
+
+}  // namespace quimbly::server

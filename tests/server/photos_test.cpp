@@ -1,0 +1,57 @@
+#include "backend_fixture.h"
+
+namespace quimbly::server {
+namespace {
+
+using namespace std::string_literals;
+
+class Photos : public BackendFixture {
+protected:
+    Answer fileServer(const Account& caller, const std::string& path, const std::string& body) {
+        return send("POST", path, body,
+                    {{"x-api-key", setting("mcApiKey")}, {"x-parse-session-token", caller.token}});
+    }
+
+    std::string upload(const Account& caller, const std::string& bytes) {
+        return fileServer(caller, "/upload/" + ann_.id + ".jpg", bytes).json()["result"]["file"];
+    }
+
+    int rename(const Account& caller, const std::string& from, const std::string& to) {
+        return fileServer(caller, "/functions/rename", Json{{"filepath", from}, {"newpath", to}}.dump())
+            .status;
+    }
+
+    const std::string jpeg_ = "\xFF\xD8\0photo"s;
+    const Account ann_ = signUp("ann"), bob_ = signUp("bob");
+};
+
+TEST_F(Photos, AVeskPhotoIsThereUntilItsReceiverDeletesIt) {
+    EXPECT_EQ(send("POST", "/parse/1/files/pic1.jpg", jpeg_, cloudHeaders()).error(), "400/209");
+    EXPECT_EQ(send("POST", "/parse/1/files/..%2Fpic", jpeg_, cloudHeaders(ann_)).error(), "400/122");
+
+    const Json stored = send("POST", "/parse/1/files/pic1.jpg", jpeg_, cloudHeaders(ann_)).json();
+    EXPECT_THAT(stored["name"].get<std::string>(), MatchesRegex("[0-9a-f]{32}_pic1.jpg"));
+    EXPECT_EQ(get(stored["url"]).body, jpeg_);
+    run(bob_, "deletepic", {{"filename", stored["name"]}});
+    EXPECT_EQ(get(stored["url"]).status, 404);
+}
+
+TEST_F(Photos, RenameGivesOnlyOnesOwnUploadOnlyOnesOwnName) {
+    const std::string annsName = ann_.id + ".jpg", bobsName = bob_.id + ".jpg";
+    EXPECT_EQ(rename(ann_, upload(ann_, "old"), annsName), 200);
+    const std::string fresh = upload(ann_, jpeg_);
+    EXPECT_EQ(rename(bob_, fresh, bobsName), 400);
+    EXPECT_EQ(rename(bob_, "files/" + annsName, bobsName), 400);
+    EXPECT_EQ(rename(bob_, upload(bob_, "rude"), annsName), 400);
+    EXPECT_EQ(rename(ann_, "files/gone.jpg", annsName), 400);
+    EXPECT_EQ(get("/files/" + annsName).body, "old");
+
+    EXPECT_EQ(rename(ann_, fresh, annsName), 200);
+    EXPECT_EQ(get("/files/" + annsName).body, jpeg_);
+    EXPECT_EQ(get("/files/" + bobsName).status, 404);
+    EXPECT_EQ(send("POST", "/upload/a.jpg", jpeg_, cloudHeaders(ann_)).status, 403);
+    EXPECT_EQ(fileServer({}, "/upload/a.jpg", jpeg_).error(), "400/209");
+}
+
+}  // namespace
+}  // namespace quimbly::server

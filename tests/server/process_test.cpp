@@ -1,0 +1,127 @@
+#include <filesystem>
+#include <thread>
+
+#include <gmock/gmock.h>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+
+#include "server/base/json.h"
+#include "support/server_process.h"
+
+namespace quimbly::server {
+namespace {
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+using namespace std::chrono_literals;
+using namespace testing;
+
+/// The real program, spoken to in raw bytes so that a test can be as rude as it likes.
+class ServerProgram : public Test {
+protected:
+    tcp::socket open(const std::string& bytes) {
+        tcp::socket socket(io_);
+        socket.connect({asio::ip::address_v4::loopback(), server_.port()});
+        boost::system::error_code closedEarly;
+        asio::write(socket, asio::buffer(bytes), closedEarly);
+        return socket;
+    }
+
+    /// All that the server sends until it closes the connection.
+    static std::string rest(tcp::socket socket) {
+        std::string bytes;
+        boost::system::error_code closed;
+        asio::read(socket, asio::dynamic_buffer(bytes), closed);
+        return bytes;
+    }
+
+    Json post(const std::string& path, const Json& body, const std::string& token = "") {
+        const std::string answer = rest(open(
+            "POST /parse/1" + path + " HTTP/1.0\r\nX-Parse-Application-Id: " + server_.setting("psAppId") +
+            "\r\nX-Parse-REST-API-Key: " + server_.setting("psApiKey") + "\r\nX-Parse-Session-Token: " +
+            token + "\r\nContent-Length: " + std::to_string(body.dump().size()) + "\r\n\r\n" + body.dump()));
+        return Json::parse(answer.substr(answer.find("\r\n\r\n")));
+    }
+
+    std::string longPoll() const {
+        return "GET /realtime/v2/subscribe/" + server_.setting("subscribeKey") + "/a/0?tt=1 HTTP/1.1\r\n\r\n";
+    }
+
+    long openFiles() const {
+        return std::distance(
+            std::filesystem::directory_iterator("/proc/" + std::to_string(server_.pid()) + "/fd"), {});
+    }
+
+    const std::string clockRequest_ = "GET /realtime/time/0 HTTP/1.0\r\n\r\n";
+    test::ServerProcess server_;
+    asio::io_context io_;
+};
+
+TEST_F(ServerProgram, WhatItAcknowledgedSurvivesAKillAndNoSecretIsLogged) {
+    const Json account = {{"username", "ann"}, {"password", "sesame"}};
+    const Json ann = post("/users", account);
+    const std::string token = ann["sessionToken"];
+    post("/classes/RecentVesk", {{"userObjId", ann["objectId"]}, {"fromObjId", ann["objectId"]}}, token);
+    server_.restart();
+    EXPECT_THAT(post("/functions/getveskesio", Json::object(), token)["result"], SizeIs(1));
+    server_.restart();
+    EXPECT_THAT(post("/functions/getveskesio", Json::object(), token)["result"], Eq(Json::array()));
+    EXPECT_EQ(post("/login", account)["objectId"], ann["objectId"]);
+
+    const tcp::socket held = open(longPoll());
+    rest(open(clockRequest_));
+    EXPECT_EQ(server_.stop(), 0);
+    EXPECT_THAT(server_.log(), AllOf(Not(HasSubstr("sesame")), Not(HasSubstr(token))));
+}
+
+TEST_F(ServerProgram, MalformedAndOversizedRequestsAreRefused) {
+    const std::string login = "POST /parse/1/login HTTP/1.1\r\n";
+    const std::string chunked = login + "Transfer-Encoding: chunked\r\n\r\n";
+    const std::string flood(1 << 20, 'a');
+    std::string chunks;
+    for (int i = 0; i < 100; ++i) chunks += "400\r\n" + std::string(0x400, 'a') + "\r\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"\x16\x03\x01 hello\r\n\r\n", "400"},
+        {login + "Content-Length: -1\r\n\r\n", "400"},
+        {login + "Content-Length: 99999999999\r\n\r\n" + flood, "413"},
+        {login + "Name: " + flood, "431"},
+        {chunked + chunks, "413"},
+        {chunked + "1;" + flood, "400"},
+    };
+    for (const auto& [request, status] : cases) {
+        EXPECT_THAT(rest(open(request)), StartsWith("HTTP/1.1 " + status)) << request.substr(0, 70);
+    }
+    EXPECT_THAT(rest(open(clockRequest_)), StartsWith("HTTP/1.1 200"));
+}
+
+TEST_F(ServerProgram, SlowRequestsAreCutOffButALongPollIsNot) {
+    tcp::socket held = open(longPoll() + clockRequest_);
+    tcp::socket slow[] = {open(""), open("GET /real"),
+                          open("POST /reset HTTP/1.1\r\nContent-Length: 9\r\n\r\nabc")};
+    EXPECT_THAT(rest(open(clockRequest_)), StartsWith("HTTP/1.1 200"));
+    for (tcp::socket& socket : slow) EXPECT_EQ(rest(std::move(socket)), "");
+
+    rest(open("GET /realtime/publish/" + server_.setting("publishKey") + "/" +
+              server_.setting("subscribeKey") + "/0/a/0/42 HTTP/1.0\r\n\r\n"));
+    EXPECT_THAT(rest(std::move(held)), ContainsRegex(R"("d":42.*HTTP/1.1 200)"));
+}
+
+TEST_F(ServerProgram, AnAbandonedPollIsLetGo) {
+    const long before = openFiles();
+    for (int i = 0; i < 20; ++i) open(longPoll());
+    rest(open(clockRequest_));
+    for (int i = 0; i < 1000 && openFiles() > before; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(openFiles(), before);
+}
+
+TEST(ServerStart, ABadOptionIsExplained) {
+    EXPECT_THAT(
+        [] {
+            test::ServerProcess server(std::vector<std::string>{"--public-url", "ftp://example.org"});
+        },
+        ThrowsMessage<std::runtime_error>(HasSubstr("is not an http or https address")));
+}
+
+}  // namespace
+}  // namespace quimbly::server

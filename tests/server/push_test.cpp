@@ -1,0 +1,111 @@
+#include "backend_fixture.h"
+
+namespace quimbly::server {
+namespace {
+
+class PushDelivery : public BackendFixture {
+protected:
+    PushDelivery() {
+        change("/register", "phone");
+        change("/tag", "phone", {{"tag", "ann"}});
+    }
+
+    int change(const std::string& path, const std::string& token, Json fields = Json::object()) {
+        fields.update({{"token", token}, {"platform", 0}});
+        return send("PUT", "/push" + path, fields.dump(), {{"x-pushbots-appid", setting("pbAppId")}}).status;
+    }
+
+    int push(const std::string& text, const Json& tags = {"ann"}, const char* secret = "pbSecretId") {
+        const Json body = {{"platform", {0, 1}},
+                           {"msg", text},
+                           {"badge", "+1"},
+                           {"tags", tags},
+                           {"payload", {{"alert", text}, {"sound", "ta.mp3"}, {"custom", {{"ttype", "T"}}}}}};
+        return send("POST", "/push/push/all", body.dump(),
+                    {{"x-pushbots-appid", setting("pbAppId")}, {"x-pushbots-secret", setting(secret)}})
+            .status;
+    }
+
+    Pending poll(const std::string& query = "", const std::string& token = "phone") {
+        const Pending pending = start("GET", "/push/poll" + query, "",
+                                      {{"x-pushbots-appid", setting("pbAppId")}, {"x-device-token", token}});
+        runtime_.finishJobs();
+        return pending;
+    }
+
+    Pending pollAfter(const Pending& last) { return poll("?after=" + last.json()["cursor"].dump()); }
+    static std::vector<std::string> alerts(const Pending& poll) {
+        return column(poll.json()["notifications"], "alert");
+    }
+};
+
+TEST_F(PushDelivery, AListeningDeviceGetsEachPushToItsTagsOnce) {
+    change("/tag", "phone", {{"tag", "1001"}});
+    const Pending first = pollAfter(poll());
+    push("for bob", {"bob"});
+    EXPECT_EQ(push("forged", {"ann"}, "pbAppId"), 403);
+    EXPECT_FALSE(first.answered());
+    push("one", {"ann", "1001"});
+    EXPECT_EQ(first.json()["notifications"],
+              Json::parse(R"([{"alert": "one", "sound": "ta.mp3", "badge": 1, "custom": {"ttype": "T"}}])"));
+
+    runtime_.advance(4s);
+    push("two");
+    push("three");
+    EXPECT_THAT(alerts(pollAfter(first)), ElementsAre("two", "three"));
+    const Pending repeated = pollAfter(first);
+    EXPECT_THAT(alerts(repeated), ElementsAre("two", "three")) << "the answer before may have been lost";
+
+    const Pending quiet = pollAfter(repeated);
+    change("/tag/del", "phone", {{"tag", "ann"}});
+    push("after logout");
+    runtime_.advance(59s);
+    EXPECT_FALSE(quiet.answered());
+    runtime_.advance(1s);
+    EXPECT_THAT(alerts(quiet), IsEmpty());
+}
+
+TEST_F(PushDelivery, ADeviceThatIsNotListeningOnlyHasItsBadgeRaised) {
+    const Pending greeting = poll();
+    runtime_.advance(5s);
+    push("too late");
+    pollAfter(greeting).hangUp();
+    push("gone");
+
+    const Pending back = pollAfter(greeting);
+    push("heard");
+    EXPECT_THAT(column(back.json()["notifications"], "badge"), ElementsAre("3"));
+    change("/badge", "phone", {{"setbadgecount", 0}});
+    push("fresh");
+    EXPECT_THAT(column(pollAfter(back).json()["notifications"], "badge"), ElementsAre("1"));
+}
+
+TEST_F(PushDelivery, TagsAndOldCursorsWorkAfterARestart) {
+    const Pending before = poll("?after=41");
+    restart();
+    before.hangUp();
+    EXPECT_EQ(change("/register", "phone"), 200);
+    const Pending after = poll("?after=41");
+    push("one");
+    EXPECT_THAT(alerts(after), ElementsAre("one"));
+    EXPECT_EQ(after.json()["cursor"], 42);
+}
+
+TEST_F(PushDelivery, ANewPollTakesOverFromOneThatLingers) {
+    const Pending stale = poll("?after=0");
+    const Pending fresh = poll("?after=0");
+    EXPECT_TRUE(stale.answered());
+    stale.hangUp();
+    push("one");
+    EXPECT_THAT(alerts(fresh), ElementsAre("one"));
+}
+
+TEST_F(PushDelivery, UnknownDevicesAreToldSo) {
+    EXPECT_EQ(change("/tag", "other", {{"tag", "ann"}}), 202);
+    EXPECT_EQ(change("/tag/del", "other", {{"tag", "ann"}}), 202);
+    EXPECT_EQ(poll("", "other").answer->value().status, 404);
+    EXPECT_EQ(send("PUT", "/push/register", R"({"token":"other"})").status, 403);
+}
+
+}  // namespace
+}  // namespace quimbly::server
