@@ -164,11 +164,20 @@ private:
         painter_.drawImage(QPoint(toPixel(corner.x), toPixel(corner.y)), stamp);
     }
 
+    /// In bands, because Qt hands anything taller to its thread pool, and waiting for that costs more than
+    /// it saves.
     void stretch(const QImage& stamp, const Transform& t, const QRectF& place) {
-        transformed(t, [&] {
-            painter_.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter_.drawImage(place, stamp);
-        });
+        constexpr int kBand = 90;
+        const Box box = t(Box{place.left(), place.top(), place.right(), place.bottom()});
+        const QRect area = toPixels(box).adjusted(-1, -1, 1, 1) & clip_;
+        for (int top = area.top(); top <= area.bottom(); top += kBand) {
+            painter_.setClipRect(QRect(area.left(), top, area.width(), kBand) & area);
+            transformed(t, [&] {
+                painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter_.drawImage(place, stamp);
+            });
+        }
+        painter_.setClipRect(clip_);
     }
 
     template <class Draw>

@@ -38,7 +38,7 @@ bool DiskFiles::store(const File& file, std::string_view bytes) {
     const bool stored = target.open(QIODevice::WriteOnly) &&
                         target.write(bytes.data(), std::ssize(bytes)) == std::ssize(bytes) &&
                         target.flush() && target.commit();
-    if (!stored) spdlog::warn("Cannot save {}: {}", file.name, target.errorString().toStdString());
+    if (!stored) spdlog::warn("Cannot save {}", target.fileName().toStdString());
     return stored;
 }
 

@@ -1,0 +1,115 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include "platform/desktop_test.h"
+#include "platform/window/alert_queue.h"
+#include "platform/window/phone_window.h"
+#include "platform/window/qt_keyboard.h"
+
+namespace quimbly {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Event = TextField::Event;
+
+class Window : public DesktopTest {
+protected:
+    Window() { window_.show(); }
+
+    std::unique_ptr<TextField> addField(char name, Box box) {
+        auto field = keyboard_.newTextField();
+        field->place(box);
+        field->onEvent([this, name](Event event) {
+            constexpr const char* kNames[] = {" began", " editing", " submitted", " ended"};
+            log_.push_back(name + std::string(kNames[static_cast<int>(event)]));
+        });
+        return field;
+    }
+
+    void alert(std::string message, std::vector<std::string> buttons) {
+        alerts_.show({"Title", message, std::move(buttons)},
+                     [this, message](int button) { log_.push_back(message + " " + std::to_string(button)); });
+    }
+
+    void key(int code, const QString& text = {}, bool repeated = false) {
+        QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier, text, repeated);
+        QApplication::sendEvent(window_.focusWidget(), &event);
+    }
+
+    std::vector<std::string> happened() { return std::exchange(log_, {}); }
+
+    PhoneWindow window_{{320, 480}, {640, 960}};
+    QtKeyboard keyboard_{window_};
+    AlertQueue alerts_{window_, keyboard_};
+    std::vector<std::string> log_;
+};
+
+TEST_F(Window, TheContentIsLetterboxedAndFieldsFollowIt) {
+    const auto field = addField('a', {10, 20, 110, 50});
+    window_.resize(520, 480);
+    ASSERT_TRUE(runUntil([&] { return window_.findChild<QLineEdit*>()->width() == 100; }));
+    EXPECT_EQ(window_.contentRect(), QRect(100, 0, 320, 480));
+    EXPECT_EQ(window_.findChild<QLineEdit*>()->geometry(), QRect(110, 20, 100, 30));
+}
+
+TEST_F(Window, FieldsReportWhatTheUserDoesAndNothingElse) {
+    auto a = addField('a', {0, 0, 100, 30}), b = addField('b', {0, 40, 100, 70}),
+         hidden = addField('h', {0, 35, 1, 36});
+    a->setText("é");
+    a->focus();
+    a->focus();
+    key(Qt::Key_X, "x");
+    key(Qt::Key_Tab);
+    key(Qt::Key_Return);
+    a->dropFocus();
+    EXPECT_THAT(happened(), ElementsAre("a began", "a editing", "a ended", "b began", "b submitted"));
+    EXPECT_EQ(a->text(), "éx");
+
+    b.reset();
+    key(Qt::Key_Y, "y");
+    EXPECT_THAT(happened(), IsEmpty());
+    hidden->focus();
+    key(Qt::Key_Z, "z");
+    EXPECT_EQ(hidden->text(), "z");
+}
+
+TEST_F(Window, AFieldMayBeDestroyedByItsOwnListener) {
+    auto field = addField('a', {0, 0, 100, 30});
+    field->focus();
+    field->onEvent([&](Event) { field.reset(); });
+    key(Qt::Key_Return);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window_.findChild<QLineEdit*>(), nullptr);
+}
+
+TEST_F(Window, AlertsQueueAndBorrowTheKeysFromAField) {
+    const auto field = addField('a', {0, 0, 100, 30});
+    field->focus();
+    alert("first", {"Yes", "No", "Later"});
+    alert("second", {"OK", "Cancel"});
+    key(Qt::Key_X, "x");
+    key(Qt::Key_Escape);
+    key(Qt::Key_Return, {}, true);
+    key(Qt::Key_Backtab);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    key(Qt::Key_Y, "y");
+    EXPECT_THAT(happened(), ElementsAre("a began", "first 3", "second 1", "a editing"));
+    EXPECT_EQ(field->text(), "y");
+}
+
+TEST_F(Window, ALongAlertShowsMarkupAsItIsAndKeepsItsButtonsOnTheScreen) {
+    const std::string message = "<img src=x><b>" + std::string(5000, 'w');
+    alert(message, {"1", "2", "3", "4", "5", "6"});
+    EXPECT_EQ(window_.findChild<QTextEdit*>()->toPlainText().toStdString(), "Title\n" + message);
+    const auto buttons = window_.findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 6);
+    for (const QPushButton* button : buttons) EXPECT_TRUE(window_.rect().contains(button->geometry()));
+}
+
+}  // namespace
+}  // namespace quimbly
