@@ -68,6 +68,11 @@ void DisplayObject::setRotation(double degrees) const {
     if (Node* n = edit()) n->rotation = degrees;
 }
 
+double DisplayObject::scale() const {
+    const Node* n = node();
+    return n ? n->scale.x : 1;
+}
+
 void DisplayObject::setScale(double scale) const {
     if (Node* n = edit()) n->scale = {scale, scale};
 }

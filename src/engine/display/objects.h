@@ -26,6 +26,7 @@ public:
     void setAlpha(double alpha) const;
     double rotation() const;
     void setRotation(double degrees) const;
+    double scale() const;
     void setScale(double scale) const;
     bool visible() const;
     void setVisible(bool visible) const;

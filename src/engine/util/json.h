@@ -1,7 +1,7 @@
 #pragma once
 
 // Reading JSON that strangers wrote: nothing here throws, whatever the text or the shape.
-// This header is heavy; other headers use <nlohmann/json_fwd.hpp>.
+// This header is heavy; other headers use json_fwd.h.
 
 #include <optional>
 #include <string>
@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace quimbly {
+#include "engine/util/json_fwd.h"
 
-using Json = nlohmann::json;
+namespace quimbly {
 
 /// Null for a text that is not JSON or is nested absurdly deep.
 Json parseJson(std::string_view text);

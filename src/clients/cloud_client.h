@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/network.h"
+#include "engine/util/json_fwd.h"
+
+namespace quimbly {
+
+/// The service's error codes that the app tells apart.
+enum class CloudError {
+    None = 0,
+    /// No answer, or an error without a code.
+    Unknown = -1,
+    WrongLogin = 101,
+    UsernameTaken = 202,
+    EmailTaken = 203,
+    EmailUnknown = 205,
+};
+
+struct CloudReply {
+    CloudError error;
+    /// Null after an error. Valid during the callback only.
+    const Json& body;
+
+    bool ok() const { return error == CloudError::None; }
+    /// What a cloud function returned; null after an error.
+    const Json& result() const;
+};
+
+/// The cloud database's REST interface. Every call ends in exactly one callback, which may be left out.
+class CloudClient {
+public:
+    using Handler = std::function<void(const CloudReply&)>;
+
+    CloudClient(Network& network, std::string cloudUrl) : network_(network), url_(std::move(cloudUrl)) {}
+
+    void init(std::string applicationId, std::string apiKey);
+
+    /// Makes the account without signing in to it.
+    void signUp(const Json& user, Handler done);
+    void logIn(const std::string& username, const std::string& password, Handler done);
+    /// Makes the account on first use.
+    void logInWithFacebook(const std::string& id, const std::string& accessToken, UnixTime expires, Handler done);
+    /// Forgets the token at once, and has the service end it.
+    void logOut(Handler done = {});
+    void requestPasswordReset(const std::string& email, Handler done);
+
+    void updateUser(const std::string& objectId, const Json& fields, Handler done = {});
+    void createObject(const std::string& className, const Json& fields, Handler done = {});
+    void run(const std::string& function, const Json& parameters, Handler done = {});
+    void uploadJpeg(const std::string& name, std::string bytes, Handler done);
+
+    /// Empty while nobody is signed in.
+    const std::string& sessionToken() const { return token_; }
+
+private:
+    enum class Caller { Anybody, SignedInUser };
+
+    HttpRequest prepare(const std::string& path, std::string body, Caller caller) const;
+    void send(HttpRequest request, Handler done);
+    void signIn(const std::string& path, const Json& credentials, Handler done);
+
+    Network& network_;
+    std::string url_, applicationId_, apiKey_, token_;
+    /// Counts sign-ins and logouts, so that a late answer cannot bring back an earlier user's token.
+    int attempt_ = 0;
+};
+
+}  // namespace quimbly

@@ -1,0 +1,37 @@
+#include "clients/file_server_client.h"
+
+#include "engine/util/json.h"
+#include "engine/util/url.h"
+
+namespace quimbly {
+
+std::string FileServerClient::fileUrl(const std::string& name) const {
+    return "http://" + settings_.mcAppId + "/files/" + percentEncode(name);
+}
+
+void FileServerClient::uploadJpeg(const std::string& name, std::string bytes,
+                                  std::function<void(std::optional<std::string>)> done) {
+    network_.request(prepare("/upload/" + percentEncode(name), "image/jpeg", std::move(bytes)),
+                     [done = std::move(done)](const HttpResponse& response) {
+                         const std::string file = textOr(member(member(parseJson(response.body), "result"), "file"));
+                         done(response.ok() && !file.empty() ? std::optional(file) : std::nullopt);
+                     });
+}
+
+void FileServerClient::rename(const std::string& filepath, const std::string& newpath, HttpHandler done) {
+    network_.request(
+        prepare("/functions/rename", "application/json", writeJson({{"filepath", filepath}, {"newpath", newpath}})),
+        std::move(done));
+}
+
+HttpRequest FileServerClient::prepare(const std::string& path, std::string contentType, std::string body) const {
+    return {.method = "POST",
+            .url = "http://" + settings_.mcAppId + path,
+            .headers = {{"X-Api-Key", settings_.mcApiKey},
+                        {"X-Parse-Session-Token", cloud_.sessionToken()},
+                        {"Content-Type", std::move(contentType)}},
+            .body = std::move(body),
+            .timeout = 60s};
+}
+
+}  // namespace quimbly

@@ -1,0 +1,91 @@
+#include "clients/social_client.h"
+
+#include "engine/util/json.h"
+#include "engine/util/url.h"
+
+namespace quimbly {
+namespace {
+
+constexpr const char* kCredential = "social-token";
+constexpr int kBadToken = 190;
+
+}  // namespace
+
+std::optional<AccessToken> SocialClient::cachedToken() const {
+    const Json stored = parseJson(engine_.device.credentials.read(kCredential).value_or(""));
+    AccessToken cached{textOr(member(stored, "token")), wholeNumber(member(stored, "expires")).value_or(0),
+                       textOr(member(stored, "userId"))};
+    if (cached.token.empty()) return std::nullopt;
+    for (const Json& granted : elements(member(stored, "permissions"))) cached.permissions.push_back(textOr(granted));
+    return cached;
+}
+
+void SocialClient::login(Alert sheet, std::function<void(Login)> done) {
+    auto offer = [this, sheet = std::move(sheet), done = std::move(done)](const HttpResponse& response) mutable {
+        const Json reply = parseJson(response.body);
+        std::vector<std::string> ids, names;
+        for (const Json& person : elements(member(reply, "data"))) {
+            ids.push_back(idOr(member(person, "id")));
+            names.push_back(textOr(member(person, "name")));
+        }
+        if (ids.empty()) return done(Login::Failed);
+
+        sheet.buttons.insert(sheet.buttons.begin(), names.begin(), names.end());
+        engine_.device.dialogs.show(sheet, [this, ids, done](size_t button) {
+            button <= ids.size() ? fetchToken(ids[button - 1], done) : done(Login::Cancelled);
+        });
+    };
+    engine_.network.request({.url = settings_.graphUrl + "/login/people"}, std::move(offer));
+}
+
+void SocialClient::requestPermissions(std::vector<std::string> permissions) {
+    if (auto token = cachedToken()) {
+        token->permissions = std::move(permissions);
+        cache(*token);
+    }
+}
+
+void SocialClient::logout() {
+    engine_.device.credentials.remove(kCredential);
+}
+
+void SocialClient::request(const std::string& path, const std::string& fields, std::function<void(const Json&)> done) {
+    const std::string query =
+        "?fields=" + percentEncode(fields) + "&access_token=" + percentEncode(cachedToken().value_or(AccessToken()).token);
+    engine_.network.request({.url = settings_.graphUrl + "/" + path + query},
+                            [this, done = std::move(done)](const HttpResponse& response) {
+                                const Json reply = parseJson(response.body);
+                                const Json& error = member(reply, "error");
+                                if (wholeNumber(member(error, "code")) == kBadToken) logout();
+                                done(response.ok() && error.is_null() ? reply : Json());
+                            });
+}
+
+std::string SocialClient::pictureUrl(const std::string& id) const {
+    return settings_.graphUrl + "/" + percentEncode(id) + "/picture";
+}
+
+void SocialClient::fetchToken(const std::string& personId, std::function<void(Login)> done) {
+    engine_.network.request({.method = "POST",
+                             .url = settings_.graphUrl + "/login/token",
+                             .headers = {{"Content-Type", "application/json"}},
+                             .body = writeJson({{"id", personId}})},
+                            [this, done = std::move(done)](const HttpResponse& response) {
+                                const Json reply = parseJson(response.body);
+                                const std::string token = textOr(member(reply, "access_token"));
+                                if (token.empty()) return done(Login::Failed);
+                                const int64_t lifetime = wholeNumber(member(reply, "expires_in")).value_or(0);
+                                cache({token, engine_.device.clock.secondsSince1970() + lifetime,
+                                       idOr(member(reply, "user_id"))});
+                                done(Login::Granted);
+                            });
+}
+
+void SocialClient::cache(const AccessToken& token) {
+    engine_.device.credentials.write(kCredential, writeJson({{"token", token.token},
+                                                             {"expires", token.expires},
+                                                             {"userId", token.userId},
+                                                             {"permissions", token.permissions}}));
+}
+
+}  // namespace quimbly

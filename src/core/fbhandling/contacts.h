@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/records/people.h"
+#include "engine/util/lifetime.h"
+
+namespace quimbly {
+
+struct Context;
+
+/// The user's contacts, their social friends, and the search for other users. The fetches leave their lists
+/// in `state` and then set `resultdone`.
+class Contacts {
+public:
+    explicit Contacts(Context& app) : app_(app) {}
+
+    /// The row of `list` that has the person's object id or social id.
+    static const ContactEntry* isFav(const std::vector<ContactEntry>& list, const Person& person);
+
+    // Each of these changes the contacts file at once.
+    /// Does nothing for somebody who is among the contacts already.
+    void addFav(const ContactEntry& contact);
+    /// Makes the person a confirmed contact, whether or not they were listed.
+    void confirm(Person person);
+    void removeFav(const Person& person);
+
+    /// Rebuilds `fbfriends`.
+    void doGetFriends();
+    /// Fetches the contacts' pictures again after the cache was cleared.
+    void doInitContacts();
+    /// Fills `searchresults`.
+    void doSearch(const std::string& searchvalue);
+    /// Drops the search under way, whose screen no longer waits for it.
+    void abandonSearch() { search_.renew(); }
+
+private:
+    void buildFriendList(std::vector<ContactEntry> friends);
+    ContactEntry searchResult(const CloudUser& user);
+
+    Context& app_;
+    Lifetime search_;
+};
+
+}  // namespace quimbly

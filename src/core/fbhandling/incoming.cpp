@@ -1,0 +1,100 @@
+#include "core/fbhandling/incoming.h"
+
+#include <spdlog/spdlog.h>
+
+#include "core/context.h"
+#include "engine/util/json.h"
+#include "engine/util/strings.h"
+
+namespace quimbly {
+
+void Incoming::registerForPush() {
+    const std::string& token = app_.device.info.pushToken;
+    if (token.empty()) return spdlog::warn("no token returned");
+    app_.state.device_token = token;
+    app_.inbox.open(token, [this](const Notification& notification) { handleNotification(notification); });
+}
+
+void Incoming::handleNotification(const Notification& notification) {
+    if (notification.badge != 0) app_.device.system.setBadge(notification.badge.value_or(1) - 1);
+    if (notification.sound == "ta.mp3" || notification.sound == "tm.mp3") {
+        app_.device.audio.play("sounds/" + notification.sound);
+    }
+
+    const auto key = [&custom = notification.custom](const char* name, const char* fallback) {
+        return custom.contains(name) ? custom.at(name) : fallback;
+    };
+    const std::string type = key("ttype", "T");
+    Person caller{key("fi", kNoId),   key("fb", kNoId), key("first", kNone),
+                  key("full", kNone), key("fu", kNone), fromCode<LoginType>(key("ft", "F")).value_or(LoginType::Social)};
+
+    const State& state = app_.state;
+    const Person& partner = state.handoff.partner;
+    const bool fromPartner = state.handoff.veskactive && (caller.is(partner) || sameId(caller.fbid, partner.id));
+    if ((type != "T" && type != "S") || !isId(caller.tag())) return;
+    if (state.incoming.activeveskalert || !state.me.logged_in || fromPartner) return;
+
+    // An anonymous caller's user name is the number of the channel to meet on.
+    if (caller.ltype == LoginType::Social && !caller.isAnonymous()) caller.username = kNone;
+    if (caller.ltype == LoginType::Email && caller.username == kNone) caller.username = lowerCase(caller.full);
+
+    clearBadge();
+    const std::string who = type == "S" ? app_.tr(text::tLAnonymous) : caller.first;
+    ring(
+        caller, app_.tr(text::tMVesk, key("tofirst", kNone), who),
+        [this] { app_.state.incoming.incomingveskready = true; }, [] {});
+}
+
+void Incoming::ringFetched(const RecentEntry& request) {
+    const Person caller = request.person();
+    ring(
+        caller,
+        caller.isAnonymous() ? app_.tr(text::tMAnonymousVesk)
+                             : app_.tr(text::tMVesk, app_.state.me.fb_first_name, caller.first),
+        [this] { app_.handoffs.joinIncoming(); },
+        app_.user.guard([this, request] { app_.recentLists.updateVeskes(request); }));
+}
+
+bool Incoming::isHandling(const Person& caller) const {
+    const State& state = app_.state;
+    const bool accepted = state.incoming.inveskactive && state.handoff.veskinit == VeskKind::Incoming;
+    return (state.incoming.activeveskalert && ringing_.is(caller)) || (accepted && state.handoff.partner.is(caller));
+}
+
+void Incoming::ring(const Person& caller, std::string message, Callback accepted, Callback declined) {
+    app_.state.incoming.activeveskalert = true;
+    ringing_ = caller;
+    app_.alerts.ask(caller.isAnonymous() ? text::tTSecretVesk : text::tTNewVesk, std::move(message),
+                    {text::tBVesk, text::tBNoThanks},
+                    [this, caller, accepted = std::move(accepted), declined = std::move(declined)](int button) {
+                        app_.state.incoming.activeveskalert = false;
+                        button == 1 ? accept(caller, accepted) : declined();
+                    });
+}
+
+void Incoming::accept(Person caller, const Callback& accepted) {
+    State& state = app_.state;
+    app_.cloud.run("deleterecentrt", {{"fbUser", state.me.fb_user_id},
+                                      {"fromFbUser", caller.fbid},
+                                      {"userObjId", state.me.user_id},
+                                      {"fromObjId", caller.id},
+                                      {"qltype", isId(caller.id) ? "E" : "F"}});
+
+    const std::string channel = caller.isAnonymous() ? std::exchange(caller.username, kNone) : kNoId;
+    state.incoming.newvesk = state.incoming.inveskactive;
+    state.incoming.waitingvesk = !state.incoming.inveskactive;
+    if (state.incoming.newvesk) return app_.handoffs.acceptIncoming(caller, channel);
+
+    app_.user.when([&state] { return state.me.logged_in; }, 1000ms, [this, caller, channel, accepted] {
+        app_.handoffs.acceptIncoming(caller, channel);
+        accepted();
+    });
+}
+
+void Incoming::clearBadge() {
+    if (!app_.state.ios) return;
+    if (app_.device.system.badge() > 0) app_.push.resetBadge(app_.state.device_token);
+    app_.device.system.setBadge(0);
+}
+
+}  // namespace quimbly

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "clients/push_inbox.h"
+#include "core/records/recents.h"
+
+namespace quimbly {
+
+struct Context;
+
+/// Calls for a live vesk, whether they come by push or are found among the missed rows: one alert at a time,
+/// and the way from its first button to the live screen.
+class Incoming {
+public:
+    explicit Incoming(Context& app) : app_(app) {}
+
+    /// Takes the device's push token, and handles notifications for the rest of the run.
+    void registerForPush();
+    void handleNotification(const Notification& notification);
+
+    /// Rings for a fetched request, which is filed as missed when it is declined.
+    void ringFetched(const RecentEntry& request);
+    /// Whether this person's call is ringing, or has been accepted and is on show.
+    bool isHandling(const Person& caller) const;
+
+private:
+    /// `accepted` runs, once somebody is signed in, unless the live screen is on show already.
+    void ring(const Person& caller, std::string message, Callback accepted, Callback declined);
+    void accept(Person caller, const Callback& accepted);
+    void clearBadge();
+
+    Context& app_;
+    Person ringing_;
+};
+
+}  // namespace quimbly

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+
+#include "core/records/recents.h"
+
+namespace quimbly {
+
+struct Context;
+
+/// The home screen's list and the groups' activity. Every change starts from the file and ends in it, so
+/// that a list which has not been loaded yet cannot overwrite what is stored.
+class RecentLists {
+public:
+    explicit RecentLists(Context& app) : app_(app) {}
+
+    /// Puts an entry at the top in place of those it supersedes, and raises `doReload` a moment later.
+    void updateVeskes(RecentEntry entry);
+    /// Adds to a group's activity, and puts the group at the top of the home list. Returns false for an
+    /// invitation to a group that the user is in already, which is ignored.
+    bool updateGroupVeskes(const GroupRef& group, RecentEntry event);
+
+    /// For the screen that follows the live screen: files the vesk that has just ended, if one has.
+    void fileEndedVesk();
+    /// Files the group whose creation has just ended, if it succeeded.
+    void fileCreatedGroup();
+
+    // These find their entry by its content, since the list may have changed since a row was drawn.
+    void setState(const RecentEntry& entry, MailState state);
+    /// Also deletes the entry's veskmail, unless it is a group's.
+    void remove(const RecentEntry& entry);
+    void setActivityState(const GroupRecentEntry& entry, MailState state);
+    /// Also deletes their veskmails.
+    void removeActivity(const std::function<bool(const GroupRecentEntry&)>& condition);
+
+private:
+    Context& app_;
+};
+
+}  // namespace quimbly

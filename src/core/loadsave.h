@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/state.h"
+#include "engine/util/json_fwd.h"
+
+namespace quimbly {
+
+struct Context;
+
+/// The lists that the app keeps between launches, each a JSON array in a file of the documents folder.
+/// Loading never fails: a file that is missing or holds no list gives the default rows of its kind.
+class LoadSave {
+public:
+    static constexpr const char* kWelcomeVeskmail = "QBTMv130001";
+
+    explicit LoadSave(Context& app) : app_(app) {}
+
+    // Each of these loads a list into its place in `state` and returns it, or saves it from there.
+    std::vector<RecentEntry>& loadVeskes();
+    bool saveVeskes();
+    std::vector<GroupRecentEntry>& loadGroupVeskes();
+    bool saveGroupVeskes();
+    std::vector<ContactEntry>& loadContacts();
+    bool saveContacts();
+    Favourites& loadFavourites();
+    bool saveFavourites();
+    /// The password travels between the record and the credential store.
+    LoginRecord& loadLogin();
+    bool saveLogin();
+
+    /// A copy; `uSet` stays as it is.
+    UserSettings loadSettings() const;
+    std::vector<MailEvent> loadVeskmail(const std::string& fileName) const;
+    bool saveVeskmail(const std::vector<MailEvent>& events, const std::string& fileName);
+    std::vector<int> loadShownTips(std::string_view screenKey) const;
+    bool saveShownTips(std::string_view screenKey, const std::vector<int>& ids);
+
+    /// Writes the settings of the user who has just signed in, and decides whether their push tags are due.
+    void setUser(UserSettings settings);
+    /// Stores an edited copy of the settings and, if the profile changed, updates the cloud's user row. When
+    /// that fails the user is told, and the change is taken back so that it can be made again.
+    void saveProfile(UserSettings edited);
+    /// Notes that the push tags are registered for this token.
+    void saveToken(const std::string& token);
+    void setNames(const std::string& id, const std::string& first, const std::string& full, const std::string& last);
+
+    /// Puts a favourite first, stamped with the server time, in place of any with its id.
+    void updateTBFavs(TbFavEntry favourite);
+    /// Makes `tbsrc` and the source in the favourites file agree.
+    void setUTbSrc();
+
+private:
+    /// No array when the default rows apply.
+    Json loadTable(const std::string& fileName) const;
+    bool saveTable(const Json& rows, const std::string& fileName);
+    bool saveSettings();
+    RecentEntry defaultRow(LoginType ltype) const;
+
+    Context& app_;
+};
+
+}  // namespace quimbly

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/state.h"
+#include "engine/display/group.h"
+
+namespace quimbly {
+
+struct Context;
+
+/// The thin strip that says what is being fetched.
+class Status {
+public:
+    explicit Status(Context& app) : app_(app) {}
+
+    void show(StatusCode code);
+    /// For a screen's per-frame handler: shows the code that waits in `doStatus`, if any, and clears it.
+    void showPending();
+    void remove() { strip_.remove(); }
+    bool statusOnScreen() const { return static_cast<bool>(strip_); }
+
+private:
+    Context& app_;
+    Group strip_;
+    Text message_;
+};
+
+}  // namespace quimbly

@@ -1,0 +1,31 @@
+#include "core/widgets/avatar.h"
+
+#include "core/records/people.h"
+#include "engine/util/strings.h"
+
+namespace quimbly {
+namespace {
+
+constexpr Colour pcolors[] = {{22, 160, 133}, {142, 68, 173},  {52, 73, 94},   {192, 57, 43}, {41, 128, 185},
+                              {44, 62, 80},   {175, 122, 196}, {52, 152, 219}, {211, 84, 0},  {10, 10, 10}};
+
+}  // namespace
+
+Image addRoundPicture(const Group& parent, const File& file, Point centre, double size) {
+    const Image picture = parent.addImage(file, centre, square(size));
+    picture.setMask("images/iconmask.png");
+    return picture;
+}
+
+Group addAvatar(const Group& parent, Point centre, const std::optional<File>& picture, std::string_view firstName,
+                std::string_view fullName, const AvatarStyle& style) {
+    const Group avatar = parent.addGroup(centre);
+    if (picture && addRoundPicture(avatar, *picture, {}, style.size)) return avatar;
+
+    const std::string initials = firstCharacters(firstName, 1) + firstCharacters(lastNameOf(firstName, fullName), 1);
+    avatar.addCircle({}, style.radius, {.fill = pcolors[fullName.size() % std::size(pcolors)]});
+    avatar.addText(capitals(initials), {}, {.size = style.fontSize, .colour = kWhite, .fit = 1.6 * style.radius});
+    return avatar;
+}
+
+}  // namespace quimbly

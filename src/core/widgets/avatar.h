@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/display/group.h"
+
+namespace quimbly {
+
+struct AvatarStyle {
+    /// The diameter of a picture.
+    double size;
+    /// The radius of the circle with initials, and their type size.
+    double radius = size / 2;
+    double fontSize = size / 2;
+};
+
+/// A picture masked to a circle; an empty handle when the file cannot be shown.
+Image addRoundPicture(const Group& parent, const File& file, Point centre, double size);
+
+/// A person's round picture or, when there is none to show, their initials on a colour that follows from
+/// their name. The group's origin is the centre.
+Group addAvatar(const Group& parent, Point centre, const std::optional<File>& picture, std::string_view firstName,
+                std::string_view fullName, const AvatarStyle& style);
+
+}  // namespace quimbly
