@@ -1,13 +1,27 @@
 #include "app/app.h"
 
+#include "account/scenes.h"
 #include "core/config.h"
+#include "core/context.h"
+#include "live/scenes.h"
+#include "social/scenes.h"
 
 namespace quimbly {
 
-struct Context {};
+App::App(Device& device, Settings settings)
+    : engine_(device, config::contentArea(device.info.screenPixels)),
+      context_(std::make_unique<Context>(engine_, std::move(settings))) {
+    Context& app = *context_;
+    live::addScenes(app);
+    social::addScenes(app);
+    account::addScenes(app);
 
-App::App(Device& device, Settings) : engine_(device, config::contentArea(device.info.screenPixels)) {}
+    app.incoming.registerForPush();
+    app.gotoScene(scene::veskinitiate, Effect::Fade, 200ms);
+}
 
-App::~App() = default;
+App::~App() {
+    engine_.scenes.close();
+}
 
 }  // namespace quimbly

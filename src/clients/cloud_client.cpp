@@ -57,7 +57,8 @@ void CloudClient::requestPasswordReset(const std::string& email, Handler done) {
 }
 
 void CloudClient::updateUser(const std::string& objectId, const Json& fields, Handler done) {
-    HttpRequest request = prepare("/users/" + percentEncode(objectId), writeJson(fields), Caller::SignedInUser);
+    HttpRequest request =
+        prepare("/users/" + percentEncode(objectId), writeJson(fields), Caller::SignedInUser);
     request.method = "PUT";
     send(std::move(request), std::move(done));
 }
@@ -89,15 +90,17 @@ HttpRequest CloudClient::prepare(const std::string& path, std::string body, Call
 
 void CloudClient::send(HttpRequest request, Handler done) {
     std::string path = request.url.substr(url_.size());
-    network_.request(std::move(request), [path = std::move(path), done = std::move(done)](const HttpResponse& response) {
-        Json body = parseJson(response.body);
-        const CloudError error = errorOf(response, body);
-        if (error != CloudError::None) {
-            spdlog::warn("Cloud request {} failed: status {}, code {}", path, response.status, static_cast<int>(error));
-            body = nullptr;
-        }
-        if (done) done({error, body});
-    });
+    network_.request(std::move(request),
+                     [path = std::move(path), done = std::move(done)](const HttpResponse& response) {
+                         Json body = parseJson(response.body);
+                         const CloudError error = errorOf(response, body);
+                         if (error != CloudError::None) {
+                             spdlog::warn("Cloud request {} failed: status {}, code {}", path,
+                                          response.status, static_cast<int>(error));
+                             body = nullptr;
+                         }
+                         if (done) done({error, body});
+                     });
 }
 
 void CloudClient::signIn(const std::string& path, const Json& credentials, Handler done) {

@@ -39,7 +39,8 @@ public:
     void signUp(const Json& user, Handler done);
     void logIn(const std::string& username, const std::string& password, Handler done);
     /// Makes the account on first use.
-    void logInWithFacebook(const std::string& id, const std::string& accessToken, UnixTime expires, Handler done);
+    void logInWithFacebook(const std::string& id, const std::string& accessToken, UnixTime expires,
+                           Handler done);
     /// Forgets the token at once, and has the service end it.
     void logOut(Handler done = {});
     void requestPasswordReset(const std::string& email, Handler done);

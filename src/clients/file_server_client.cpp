@@ -13,18 +13,20 @@ void FileServerClient::uploadJpeg(const std::string& name, std::string bytes,
                                   std::function<void(std::optional<std::string>)> done) {
     network_.request(prepare("/upload/" + percentEncode(name), "image/jpeg", std::move(bytes)),
                      [done = std::move(done)](const HttpResponse& response) {
-                         const std::string file = textOr(member(member(parseJson(response.body), "result"), "file"));
+                         const std::string file =
+                             textOr(member(member(parseJson(response.body), "result"), "file"));
                          done(response.ok() && !file.empty() ? std::optional(file) : std::nullopt);
                      });
 }
 
 void FileServerClient::rename(const std::string& filepath, const std::string& newpath, HttpHandler done) {
-    network_.request(
-        prepare("/functions/rename", "application/json", writeJson({{"filepath", filepath}, {"newpath", newpath}})),
-        std::move(done));
+    network_.request(prepare("/functions/rename", "application/json",
+                             writeJson({{"filepath", filepath}, {"newpath", newpath}})),
+                     std::move(done));
 }
 
-HttpRequest FileServerClient::prepare(const std::string& path, std::string contentType, std::string body) const {
+HttpRequest FileServerClient::prepare(const std::string& path, std::string contentType,
+                                      std::string body) const {
     return {.method = "POST",
             .url = "http://" + settings_.mcAppId + path,
             .headers = {{"X-Api-Key", settings_.mcApiKey},

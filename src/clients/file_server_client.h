@@ -14,7 +14,8 @@ public:
     std::string fileUrl(const std::string& name) const;
 
     /// Reports the path under which the file was stored, or nothing.
-    void uploadJpeg(const std::string& name, std::string bytes, std::function<void(std::optional<std::string>)> done);
+    void uploadJpeg(const std::string& name, std::string bytes,
+                    std::function<void(std::optional<std::string>)> done);
     /// Makes the upload at `filepath` available as `fileUrl(newpath)`.
     void rename(const std::string& filepath, const std::string& newpath, HttpHandler done = {});
 

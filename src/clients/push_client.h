@@ -17,7 +17,8 @@ public:
     /// May be empty; failures are logged either way.
     using Handler = std::function<void(bool accepted)>;
 
-    PushClient(Network& network, const Settings& settings) : network_(network), settings_(settings), changes_(network) {}
+    PushClient(Network& network, const Settings& settings)
+        : network_(network), settings_(settings), changes_(network) {}
 
     void registerDevice(const std::string& token, Handler done = {});
     void addTag(const PushTagRequest& request, Handler done = {});

@@ -34,11 +34,12 @@ void PushInbox::registerAndPoll() {
 }
 
 void PushInbox::poll() {
-    engine_.network.request({.url = settings_.pushUrl + "/poll" + (cursor_ ? "?after=" + std::to_string(*cursor_) : ""),
-                             .headers = {{"x-pushbots-appid", settings_.pbAppId}, {"x-device-token", token_}},
-                             .timeout = kPollTimeout,
-                             .lane = HttpRequest::Lane::Realtime},
-                            [this](const HttpResponse& response) { received(response); });
+    engine_.network.request(
+        {.url = settings_.pushUrl + "/poll" + (cursor_ ? "?after=" + std::to_string(*cursor_) : ""),
+         .headers = {{"x-pushbots-appid", settings_.pbAppId}, {"x-device-token", token_}},
+         .timeout = kPollTimeout,
+         .lane = HttpRequest::Lane::Realtime},
+        [this](const HttpResponse& response) { received(response); });
 }
 
 void PushInbox::received(const HttpResponse& response) {

@@ -42,7 +42,8 @@ private:
             return;
         }
         const bool first = cursor_.empty();
-        cursor_ = fmt::format("&tt={}&tr={}", percentEncode(token), percentEncode(idOr(member(member(reply, "t"), "r"))));
+        cursor_ = fmt::format("&tt={}&tr={}", percentEncode(token),
+                              percentEncode(idOr(member(member(reply, "t"), "r"))));
         poll();
 
         // A listener may unsubscribe, which destroys this object: only copies are used from here on.
@@ -61,19 +62,24 @@ private:
 };
 
 RealtimeClient::RealtimeClient(Engine& engine, const Settings& settings)
-    : engine_(engine), settings_(settings), uuid_(fmt::format("{:016x}", engine.random.between<uint64_t>(0, UINT64_MAX))) {}
+    : engine_(engine),
+      settings_(settings),
+      uuid_(fmt::format("{:016x}", engine.random.between<uint64_t>(0, UINT64_MAX))) {}
 
 RealtimeClient::~RealtimeClient() = default;
 
 void RealtimeClient::time(std::function<void(std::optional<UnixTime>)> done) {
-    engine_.network.request(prepare("/time/0", kCallTimeout), [done = std::move(done)](const HttpResponse& response) {
-        const int64_t token = response.ok() ? wholeNumber(element(parseJson(response.body), 0)).value_or(0) : 0;
-        const UnixTime seconds = (token + kTokensPerSecond / 2) / kTokensPerSecond;
-        done(seconds > 0 ? std::optional(seconds) : std::nullopt);
-    });
+    engine_.network.request(
+        prepare("/time/0", kCallTimeout), [done = std::move(done)](const HttpResponse& response) {
+            const int64_t token =
+                response.ok() ? wholeNumber(element(parseJson(response.body), 0)).value_or(0) : 0;
+            const UnixTime seconds = (token + kTokensPerSecond / 2) / kTokensPerSecond;
+            done(seconds > 0 ? std::optional(seconds) : std::nullopt);
+        });
 }
 
-void RealtimeClient::publish(const std::string& channel, const Json& message, std::function<void(bool)> done) {
+void RealtimeClient::publish(const std::string& channel, const Json& message,
+                             std::function<void(bool)> done) {
     HttpRequest request = prepare(fmt::format("/publish/{}/{}/0/{}/0", percentEncode(settings_.publishKey),
                                               percentEncode(settings_.subscribeKey), percentEncode(channel)),
                                   kCallTimeout);

@@ -16,12 +16,14 @@ std::optional<AccessToken> SocialClient::cachedToken() const {
     AccessToken cached{textOr(member(stored, "token")), wholeNumber(member(stored, "expires")).value_or(0),
                        textOr(member(stored, "userId"))};
     if (cached.token.empty()) return std::nullopt;
-    for (const Json& granted : elements(member(stored, "permissions"))) cached.permissions.push_back(textOr(granted));
+    for (const Json& granted : elements(member(stored, "permissions")))
+        cached.permissions.push_back(textOr(granted));
     return cached;
 }
 
 void SocialClient::login(Alert sheet, std::function<void(Login)> done) {
-    auto offer = [this, sheet = std::move(sheet), done = std::move(done)](const HttpResponse& response) mutable {
+    auto offer = [this, sheet = std::move(sheet),
+                  done = std::move(done)](const HttpResponse& response) mutable {
         const Json reply = parseJson(response.body);
         std::vector<std::string> ids, names;
         for (const Json& person : elements(member(reply, "data"))) {
@@ -49,9 +51,10 @@ void SocialClient::logout() {
     engine_.device.credentials.remove(kCredential);
 }
 
-void SocialClient::request(const std::string& path, const std::string& fields, std::function<void(const Json&)> done) {
-    const std::string query =
-        "?fields=" + percentEncode(fields) + "&access_token=" + percentEncode(cachedToken().value_or(AccessToken()).token);
+void SocialClient::request(const std::string& path, const std::string& fields,
+                           std::function<void(const Json&)> done) {
+    const std::string query = "?fields=" + percentEncode(fields) +
+                              "&access_token=" + percentEncode(cachedToken().value_or(AccessToken()).token);
     engine_.network.request({.url = settings_.graphUrl + "/" + path + query},
                             [this, done = std::move(done)](const HttpResponse& response) {
                                 const Json reply = parseJson(response.body);

@@ -16,7 +16,8 @@ public:
 
     Alerts(Dialogs& dialogs, Language language) : dialogs_(dialogs), language_(language) {}
 
-    void ask(const Wording& title, const Wording& message, const std::vector<Wording>& buttons, AlertHandler answered);
+    void ask(const Wording& title, const Wording& message, const std::vector<Wording>& buttons,
+             AlertHandler answered);
     /// With the buttons `yes` and Cancel.
     void confirm(const Wording& title, const Wording& message, const Wording& yes, Callback confirmed);
     /// With OK as its one button.

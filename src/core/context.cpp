@@ -8,7 +8,9 @@ namespace {
 State startState(const Device& device) {
     State state;
     const std::string& language = device.info.language;
-    state.langnr = language == "nl" ? Language::Dutch : language == "es" ? Language::Spanish : Language::English;
+    state.langnr = language == "nl"   ? Language::Dutch
+                   : language == "es" ? Language::Spanish
+                                      : Language::English;
     state.ios = device.info.platformName != "Android";
     state.serverTime = device.clock.secondsSince1970();
     return state;

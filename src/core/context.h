@@ -38,7 +38,9 @@ struct Context {
         return phrase.in(state.langnr, first, second);
     }
     void playButtonSound() const { device.audio.play("sounds/button.mp3", kButtonChannel); }
-    void gotoScene(std::string_view name, Effect effect, Millis time) { engine.scenes.gotoScene(name, effect, time); }
+    void gotoScene(std::string_view name, Effect effect, Millis time) {
+        engine.scenes.gotoScene(name, effect, time);
+    }
     /// Refreshes `serverTime`; a request that fails leaves it as it was.
     void getServerTime(std::function<void(bool gotTime)> done = {});
 

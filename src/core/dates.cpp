@@ -11,7 +11,8 @@ namespace {
 std::string formatLocal(const char* format, std::time_t time) {
     std::tm local{};
     char text[64];
-    return localtime_r(&time, &local) ? std::string(text, std::strftime(text, sizeof text, format, &local)) : "";
+    return localtime_r(&time, &local) ? std::string(text, std::strftime(text, sizeof text, format, &local))
+                                      : "";
 }
 
 struct Unit {

@@ -26,7 +26,8 @@ void FileHandling::setFriendFiles() {
 }
 
 void FileHandling::clearTBFiles() {
-    const auto clear = [&files = app_.device.files](Folder folder, std::string_view start, std::string_view type) {
+    const auto clear = [&files = app_.device.files](Folder folder, std::string_view start,
+                                                    std::string_view type) {
         for (const std::string& name : files.list(folder)) {
             if (name.starts_with(start) && name.find(type) != std::string::npos) files.remove({folder, name});
         }
@@ -42,8 +43,8 @@ std::string FileHandling::pictureUrl(const Person& person) const {
 }
 
 void FileHandling::download(const Person& person, const File& file) {
-    const bool hasPicture = isId(person.id) && !person.isAnonymous() && !person.isApp() &&
-                            person.ltype != LoginType::Group;
+    const bool hasPicture =
+        isId(person.id) && !person.isAnonymous() && !person.isApp() && person.ltype != LoginType::Group;
     if (!hasPicture || app_.device.files.exists(file) || !downloading_.insert(file).second) return;
 
     const bool social = person.ltype == LoginType::Social;

@@ -23,7 +23,9 @@ void Help::offer(std::string_view screen) {
 bool Help::helpToShow(const std::string& module) {
     std::vector<int> shown = app_.loadsave.loadShownTips(module);
     std::vector<HelpItem> unseen = helpTips(app_.dim.xB, app_.dim.yB);
-    std::erase_if(unseen, [&](const HelpItem& tip) { return tip.module != module || std::ranges::count(shown, tip.id); });
+    std::erase_if(unseen, [&](const HelpItem& tip) {
+        return tip.module != module || std::ranges::count(shown, tip.id);
+    });
     if (unseen.empty()) return false;
 
     shown.push_back(unseen.front().id);
@@ -52,7 +54,8 @@ void Help::draw(const HelpItem& tip, bool offersNext) {
     }
     const double small = dim.xB / 20;
     const double buttonsY = centre.y + h * 6 / 14;
-    frame.addText(app_.tr(kTitle), {body.left, centre.y - h * 6 / 14}, {.size = small, .colour = kGrey, .align = Align::Left});
+    frame.addText(app_.tr(kTitle), {body.left, centre.y - h * 6 / 14},
+                  {.size = small, .colour = kGrey, .align = Align::Left});
     frame.addText(app_.tr(kClose), {offersNext ? centre.x - box.width() / 4 : centre.x, buttonsY},
                   {.size = small, .colour = kGrey});
     if (offersNext) {
@@ -67,8 +70,9 @@ void Help::draw(const HelpItem& tip, bool offersNext) {
     frame.setAlpha(0);
     frame.animate({.time = kFade, .alpha = 1});
 
-    const Text words = overlay_.addText(
-        app_.tr(tip.text), {}, {.size = dim.xB / 18, .colour = kGreen, .align = Align::Left, .wrap = body.width()});
+    const Text words =
+        overlay_.addText(app_.tr(tip.text), {},
+                         {.size = dim.xB / 18, .colour = kGreen, .align = Align::Left, .wrap = body.width()});
     words.shrinkToFit({box.width(), body.height() - offset});
     words.setPosition({body.left, body.top + offset + words.size().height / 2});
     words.setAlpha(0);
@@ -84,7 +88,8 @@ void Help::draw(const HelpItem& tip, bool offersNext) {
 
 void Help::drawMarker(const HelpItem& tip) {
     // A tip without a marker still has one, unseen, because its beat is when a dismissal takes effect.
-    const Circle marker = overlay_.addCircle({tip.x, tip.y}, Dim::menuHeight / 3, {.fill = kPurple, .alpha = 0.8});
+    const Circle marker =
+        overlay_.addCircle({tip.x, tip.y}, Dim::menuHeight / 3, {.fill = kPurple, .alpha = 0.8});
     marker.setVisible(tip.x != 0 || tip.y != 0);
     pulse(marker, {.alpha = 0.4, .scale = 0.2}, [this] {
         if (helpForceRemove_) remove();

@@ -19,7 +19,8 @@ std::string helpFile(std::string_view screenKey) {
 }
 
 Json nameFields(const std::string& first, const std::string& full, const std::string& last) {
-    return {{"uFirstName", first}, {"uFullName", full}, {"uLastName", last}, {"uSearchName", lowerCase(full)}};
+    return {
+        {"uFirstName", first}, {"uFullName", full}, {"uLastName", last}, {"uSearchName", lowerCase(full)}};
 }
 
 }  // namespace
@@ -45,8 +46,9 @@ bool LoadSave::saveVeskes() {
 
 std::vector<GroupRecentEntry>& LoadSave::loadGroupVeskes() {
     const Json rows = loadTable(app_.state.files.tgfile);
-    return app_.state.recent.tgVeskes = rows.is_array() ? listFromJson<GroupRecentEntry>(rows)
-                                                        : std::vector{GroupRecentEntry{defaultRow(LoginType::Group)}};
+    return app_.state.recent.tgVeskes = rows.is_array()
+                                            ? listFromJson<GroupRecentEntry>(rows)
+                                            : std::vector{GroupRecentEntry{defaultRow(LoginType::Group)}};
 }
 
 bool LoadSave::saveGroupVeskes() {
@@ -80,7 +82,8 @@ Favourites& LoadSave::loadFavourites() {
 
 bool LoadSave::saveFavourites() {
     const Favourites& tbfavs = app_.state.music.tbfavs;
-    Json header = toJson(TbFavEntry{.artist = "Your favorite Vidavedoz", .title = kNone, .c1id = 0, .c2id = 0, .c3id = 0});
+    Json header = toJson(
+        TbFavEntry{.artist = "Your favorite Vidavedoz", .title = kNone, .c1id = 0, .c2id = 0, .c3id = 0});
     header["id"] = 0;
     header["uTbSrc"] = tbfavs.uTbSrc;
     Json rows = listToJson(tbfavs.entries);
@@ -90,7 +93,8 @@ bool LoadSave::saveFavourites() {
 
 LoginRecord& LoadSave::loadLogin() {
     LoginRecord& lSet = app_.state.lSet;
-    lSet = fromJson(element(loadTable(FileNames::loginfile), 0), LoginRecord{.lToken = app_.state.device_token});
+    lSet =
+        fromJson(element(loadTable(FileNames::loginfile), 0), LoginRecord{.lToken = app_.state.device_token});
     // A password that an earlier version left in the file is used as it is, and moved at the next save.
     if (lSet.lType == LoginType::Email && lSet.lPassword == kNone) {
         lSet.lPassword = app_.device.credentials.read(kPasswordCredential).value_or(kNone);
@@ -171,14 +175,16 @@ void LoadSave::saveProfile(UserSettings edited) {
                    {"email", edited.myEmail},
                    {"uPic", edited.myPic},
                    {"uST", toCode(edited.myST)}});
-    app_.cloud.updateUser(edited.myId, fields, app_.user.guard([this, before, edited](const CloudReply& reply) {
-        if (reply.ok()) return;
-        if (app_.state.uSet == edited) {
-            app_.state.uSet = before;
-            saveSettings();
-        }
-        app_.alerts.tell(text::tTError, reply.error == CloudError::EmailTaken ? text::tLEmailTaken : text::tLError);
-    }));
+    app_.cloud.updateUser(
+        edited.myId, fields, app_.user.guard([this, before, edited](const CloudReply& reply) {
+            if (reply.ok()) return;
+            if (app_.state.uSet == edited) {
+                app_.state.uSet = before;
+                saveSettings();
+            }
+            app_.alerts.tell(text::tTError,
+                             reply.error == CloudError::EmailTaken ? text::tLEmailTaken : text::tLError);
+        }));
 }
 
 void LoadSave::saveToken(const std::string& token) {

@@ -42,7 +42,8 @@ public:
     void saveProfile(UserSettings edited);
     /// Notes that the push tags are registered for this token.
     void saveToken(const std::string& token);
-    void setNames(const std::string& id, const std::string& first, const std::string& full, const std::string& last);
+    void setNames(const std::string& id, const std::string& first, const std::string& full,
+                  const std::string& last);
 
     /// Puts a favourite first, stamped with the server time, in place of any with its id.
     void updateTBFavs(TbFavEntry favourite);

@@ -26,7 +26,8 @@ std::pair<std::string, std::string> splitStr(std::string_view text, std::string_
 }
 
 std::string strUrlEncode(std::string_view text) {
-    const std::string encoded = boost::urls::encode(replaceAll(text, "\n", "\r\n"), boost::urls::grammar::alnum_chars);
+    const std::string encoded =
+        boost::urls::encode(replaceAll(text, "\n", "\r\n"), boost::urls::grammar::alnum_chars);
     return replaceAll(encoded, "%20", "+");
 }
 

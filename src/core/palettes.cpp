@@ -35,7 +35,9 @@ Items layOut(const Dim& dim, int count, Grid grid, auto describe) {
 }
 
 auto numbered(std::string prefix) {
-    return [prefix = std::move(prefix)](int n) { return PaletteItem{.image = fmt::format("{}{}.png", prefix, n)}; };
+    return [prefix = std::move(prefix)](int n) {
+        return PaletteItem{.image = fmt::format("{}{}.png", prefix, n)};
+    };
 }
 
 Items getIcons(const Dim& dim) {
@@ -43,15 +45,19 @@ Items getIcons(const Dim& dim) {
 }
 
 Items getLetters(const Dim& dim) {
-    return layOut(dim, Palettes::nrletters, {5, 1.15 * Palettes::iconsize, 1.15 * Dim::baseHeight / 3}, [](int n) {
-        const auto version = [n](int side) { return fmt::format("images/iconletters/{}{:02}.png", side, n); };
-        return PaletteItem{.image = version(0), .image1 = version(1), .image2 = version(2)};
-    });
+    return layOut(dim, Palettes::nrletters, {5, 1.15 * Palettes::iconsize, 1.15 * Dim::baseHeight / 3},
+                  [](int n) {
+                      const auto version = [n](int side) {
+                          return fmt::format("images/iconletters/{}{:02}.png", side, n);
+                      };
+                      return PaletteItem{.image = version(0), .image1 = version(1), .image2 = version(2)};
+                  });
 }
 
 Items getDrawIcons(const Dim& dim) {
     return layOut(dim, Palettes::drawMaxStrokes + Palettes::drawMaxColors + 1, iconGrid(4), [](int n) {
-        return n <= Palettes::drawMaxStrokes ? PaletteItem{} : numbered("images/draw/")(n - Palettes::drawMaxStrokes);
+        return n <= Palettes::drawMaxStrokes ? PaletteItem{}
+                                             : numbered("images/draw/")(n - Palettes::drawMaxStrokes);
     });
 }
 
@@ -73,7 +79,8 @@ std::vector<Items> getASMIcons(const Dim& dim) {
 }
 
 Items getMaskIcons(const Dim& dim) {
-    return layOut(dim, Palettes::masknr, {3, 2 * Palettes::iconsize, 1.2 * kBars / 4}, numbered("images/masks/im"));
+    return layOut(dim, Palettes::masknr, {3, 2 * Palettes::iconsize, 1.2 * kBars / 4},
+                  numbered("images/masks/im"));
 }
 
 }  // namespace

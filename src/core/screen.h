@@ -34,4 +34,11 @@ private:
     bool helpOffered_ = false;
 };
 
+/// Has `ScreenType` built whenever the scene `name` is asked for.
+template <class ScreenType>
+void addScene(Context& app, std::string_view name) {
+    app.engine.scenes.add(name,
+                          [&app](Group view) { return std::make_unique<ScreenType>(app, std::move(view)); });
+}
+
 }  // namespace quimbly

@@ -17,7 +17,8 @@ constexpr StatusMessage kMessages[] = {
     {GTCL, {"GETTING CONTACTS", "OPHALEN CONTACTEN", "DESCARGANDO CONTACTOS"}},
     {SRCC, {"SEARCHING", "ZOEKEN", "BÚSQUEDA"}},
     {TBDT, {"GETTING VIDAVEDOZ", "OPHALEN VIDAVEDOZ", "DESCARGANDO VIDAVEDOZ"}},
-    {NORS, {"NO RESULTS, TRY AGAIN", "GEEN RESULTATEN, PROBEER OPNIEUW", "NINGÚN RESULTADO, INTENTE DE NUEVO"}},
+    {NORS,
+     {"NO RESULTS, TRY AGAIN", "GEEN RESULTATEN, PROBEER OPNIEUW", "NINGÚN RESULTADO, INTENTE DE NUEVO"}},
     {TGNW, {"CREATING NEW ZEZAVEZOD", "CREËREN NIEUWE VESKGROEP", "CREAR NUEVO GRUPO"}},
     {TGGP, {"GETTING PARTICIPANTS", "OPHALEN DEELNEMERS", "DESCARGANDO PARTICIPANTES"}},
     {TGCA, {"CHECKING ACTIVITY", "ACTIVITEIT CONTROLEREN", "COMPROBANDO ACTIVIDAD"}},
@@ -30,7 +31,8 @@ void Status::show(StatusCode code) {
     if (code == DEL) return remove();
     if (!strip_) {
         const Dim& dim = app_.dim;
-        const double y = app_.state.currentscene == scene::veskactive ? dim.playArea().height() / 32 : dim.mY + 10;
+        const double y =
+            app_.state.currentscene == scene::veskactive ? dim.playArea().height() / 32 : dim.mY + 10;
         strip_ = app_.engine.overlay.addGroup({dim.xB / 2, y});
         strip_.addRect(Box::around({}, {dim.xB, Dim::baseHeight / 4}), {.fill = kWhite, .alpha = 0.8});
         message_ = strip_.addText("...", {}, {.size = dim.xB / 30, .colour = kGreen});

@@ -7,7 +7,8 @@ namespace {
 
 constexpr Phrase kTitle{"Network Problem", "Netwerk Probleem", "Problema de red"};
 constexpr Phrase kMessage{"Network appears unavailable, but is required",
-                          "Netwerk lijkt niet beschikbaar, maar is wel noodzakelijk", "Red no disponible pero requerido"};
+                          "Netwerk lijkt niet beschikbaar, maar is wel noodzakelijk",
+                          "Red no disponible pero requerido"};
 constexpr Phrase kButton{"Ok", "Ok", "Ok"};
 
 }  // namespace

@@ -8,7 +8,9 @@ namespace quimbly {
 namespace {
 
 auto matching(const Person& person) {
-    return [&person](const ContactEntry& row) { return sameId(row.id, person.id) || sameId(row.fbid, person.fbid); };
+    return [&person](const ContactEntry& row) {
+        return sameId(row.id, person.id) || sameId(row.fbid, person.fbid);
+    };
 }
 
 ContactEntry friendEntry(const Json& row) {
@@ -70,7 +72,8 @@ void Contacts::doGetFriends() {
 
 void Contacts::buildFriendList(std::vector<ContactEntry> friends) {
     auto& contacts = app_.loadsave.loadContacts();
-    std::ranges::stable_sort(contacts.begin() + ContactEntry::kPlaceholders, contacts.end(), {}, &ContactEntry::name);
+    std::ranges::stable_sort(contacts.begin() + ContactEntry::kPlaceholders, contacts.end(), {},
+                             &ContactEntry::name);
     std::erase_if(friends, [&](const ContactEntry& row) { return isFav(contacts, row.person()) != nullptr; });
     std::ranges::stable_sort(friends, {}, &ContactEntry::name);
 
@@ -102,7 +105,8 @@ void Contacts::doSearch(const std::string& searchvalue) {
 
         auto& results = app_.state.people.searchresults;
         results.assign(ContactEntry::kPlaceholders, ContactEntry::invitation());
-        for (const CloudUser& user : listFromJson<CloudUser>(reply.result())) results.push_back(searchResult(user));
+        for (const CloudUser& user : listFromJson<CloudUser>(reply.result()))
+            results.push_back(searchResult(user));
         // A moment for the pictures to arrive.
         app_.user.after(300ms, search_.guard(finish));
     }));
@@ -119,7 +123,8 @@ ContactEntry Contacts::searchResult(const CloudUser& user) {
                        .username = user.username,
                        .indst = user.uST};
     if (social || user.hasPhoto()) entry.imagefile = app_.filehandling.getFilepath(entry.person()).name;
-    if (const ContactEntry* known = isFav(app_.state.people.fbfriends, entry.person())) entry.favind = known->favind;
+    if (const ContactEntry* known = isFav(app_.state.people.fbfriends, entry.person()))
+        entry.favind = known->favind;
     return entry;
 }
 

@@ -34,7 +34,8 @@ void Groups::doGetGroups(std::vector<std::string> ids) {
     app_.cloud.run("getgroups", {{"uGroups", groups.tguGroups}},
                    app_.user.guard([&groups, asked = groups.tguGroups](const CloudReply& reply) {
                        // An answer from before a join or a leave would undo it.
-                       if (reply.ok() && asked == groups.tguGroups) groups.tgGroups = listFromJson<GroupEntry>(reply.result());
+                       if (reply.ok() && asked == groups.tguGroups)
+                           groups.tgGroups = listFromJson<GroupEntry>(reply.result());
                    }));
 }
 
@@ -84,15 +85,16 @@ void Groups::CreateGroup() {
                      .gReqUsers = membersFrom(groups.tmgList, me)};
     Json row = toJson(group);
     row.erase("objectId");
-    app_.cloud.createObject("Zezavezod", row, app_.user.guard([this, &groups, group](const CloudReply& reply) mutable {
-        creating_.reset();
-        groups.tgDoneCreating = true;
-        group.id = textOr(member(reply.body, "objectId"));
-        if (group.id.empty()) return;
-        groups.tgCreated = group;
-        adopt(group);
-        sendInvitations(group.ref(), group.gReqUsers);
-    }));
+    app_.cloud.createObject("Zezavezod", row,
+                            app_.user.guard([this, &groups, group](const CloudReply& reply) mutable {
+                                creating_.reset();
+                                groups.tgDoneCreating = true;
+                                group.id = textOr(member(reply.body, "objectId"));
+                                if (group.id.empty()) return;
+                                groups.tgCreated = group;
+                                adopt(group);
+                                sendInvitations(group.ref(), group.gReqUsers);
+                            }));
 }
 
 void Groups::invite(const GroupRef& group, const std::vector<ContactEntry>& people, Handler done) {

@@ -25,18 +25,21 @@ void Incoming::handleNotification(const Notification& notification) {
         return custom.contains(name) ? custom.at(name) : fallback;
     };
     const std::string type = key("ttype", "T");
-    Person caller{key("fi", kNoId),   key("fb", kNoId), key("first", kNone),
-                  key("full", kNone), key("fu", kNone), fromCode<LoginType>(key("ft", "F")).value_or(LoginType::Social)};
+    Person caller{key("fi", kNoId),    key("fb", kNoId),
+                  key("first", kNone), key("full", kNone),
+                  key("fu", kNone),    fromCode<LoginType>(key("ft", "F")).value_or(LoginType::Social)};
 
     const State& state = app_.state;
     const Person& partner = state.handoff.partner;
-    const bool fromPartner = state.handoff.veskactive && (caller.is(partner) || sameId(caller.fbid, partner.id));
+    const bool fromPartner =
+        state.handoff.veskactive && (caller.is(partner) || sameId(caller.fbid, partner.id));
     if ((type != "T" && type != "S") || !isId(caller.tag())) return;
     if (state.incoming.activeveskalert || !state.me.logged_in || fromPartner) return;
 
     // An anonymous caller's user name is the number of the channel to meet on.
     if (caller.ltype == LoginType::Social && !caller.isAnonymous()) caller.username = kNone;
-    if (caller.ltype == LoginType::Email && caller.username == kNone) caller.username = lowerCase(caller.full);
+    if (caller.ltype == LoginType::Email && caller.username == kNone)
+        caller.username = lowerCase(caller.full);
 
     clearBadge();
     const std::string who = type == "S" ? app_.tr(text::tLAnonymous) : caller.first;
@@ -58,18 +61,20 @@ void Incoming::ringFetched(const RecentEntry& request) {
 bool Incoming::isHandling(const Person& caller) const {
     const State& state = app_.state;
     const bool accepted = state.incoming.inveskactive && state.handoff.veskinit == VeskKind::Incoming;
-    return (state.incoming.activeveskalert && ringing_.is(caller)) || (accepted && state.handoff.partner.is(caller));
+    return (state.incoming.activeveskalert && ringing_.is(caller)) ||
+           (accepted && state.handoff.partner.is(caller));
 }
 
 void Incoming::ring(const Person& caller, std::string message, Callback accepted, Callback declined) {
     app_.state.incoming.activeveskalert = true;
     ringing_ = caller;
-    app_.alerts.ask(caller.isAnonymous() ? text::tTSecretVesk : text::tTNewVesk, std::move(message),
-                    {text::tBVesk, text::tBNoThanks},
-                    [this, caller, accepted = std::move(accepted), declined = std::move(declined)](int button) {
-                        app_.state.incoming.activeveskalert = false;
-                        button == 1 ? accept(caller, accepted) : declined();
-                    });
+    app_.alerts.ask(
+        caller.isAnonymous() ? text::tTSecretVesk : text::tTNewVesk, std::move(message),
+        {text::tBVesk, text::tBNoThanks},
+        [this, caller, accepted = std::move(accepted), declined = std::move(declined)](int button) {
+            app_.state.incoming.activeveskalert = false;
+            button == 1 ? accept(caller, accepted) : declined();
+        });
 }
 
 void Incoming::accept(Person caller, const Callback& accepted) {
@@ -85,10 +90,11 @@ void Incoming::accept(Person caller, const Callback& accepted) {
     state.incoming.waitingvesk = !state.incoming.inveskactive;
     if (state.incoming.newvesk) return app_.handoffs.acceptIncoming(caller, channel);
 
-    app_.user.when([&state] { return state.me.logged_in; }, 1000ms, [this, caller, channel, accepted] {
-        app_.handoffs.acceptIncoming(caller, channel);
-        accepted();
-    });
+    app_.user.when([&state] { return state.me.logged_in; }, 1000ms,
+                   [this, caller, channel, accepted] {
+                       app_.handoffs.acceptIncoming(caller, channel);
+                       accepted();
+                   });
 }
 
 void Incoming::clearBadge() {

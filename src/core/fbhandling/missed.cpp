@@ -12,7 +12,8 @@ namespace quimbly {
 namespace {
 
 EntryType typeOf(const RecentVesk& row) {
-    if (row.tmhandled == MailState::GroupNew || row.tmhandled == MailState::Invited || row.tmhandled == MailState::Joined) {
+    if (row.tmhandled == MailState::GroupNew || row.tmhandled == MailState::Invited ||
+        row.tmhandled == MailState::Joined) {
         return EntryType::Group;
     }
     if (row.message == RecentVesk::kContactRequest) return EntryType::ContactRequest;
@@ -21,7 +22,8 @@ EntryType typeOf(const RecentVesk& row) {
 }
 
 bool isLiveRequest(const RecentEntry& entry) {
-    return entry.entrytype == EntryType::Missed && entry.tmhandled != MailState::New && !entry.person().isApp();
+    return entry.entrytype == EntryType::Missed && entry.tmhandled != MailState::New &&
+           !entry.person().isApp();
 }
 
 }  // namespace
@@ -32,11 +34,12 @@ void Missed::getRecentPush() {
     state.progress.doStatus = StatusCode::CHKT;
     if (state.ios && app_.device.system.badge() > 0) app_.push.resetBadge(state.device_token);
 
-    app_.cloud.run("getveskesio", {{"userObjId", state.me.user_id}}, app_.user.guard([this](const CloudReply& reply) {
-        if (app_.state.ios) app_.device.system.setBadge(0);
-        received(listFromJson<RecentVesk>(reply.result()));
-        app_.state.progress.doStatus = StatusCode::DEL;
-    }));
+    app_.cloud.run("getveskesio", {{"userObjId", state.me.user_id}},
+                   app_.user.guard([this](const CloudReply& reply) {
+                       if (app_.state.ios) app_.device.system.setBadge(0);
+                       received(listFromJson<RecentVesk>(reply.result()));
+                       app_.state.progress.doStatus = StatusCode::DEL;
+                   }));
 }
 
 void Missed::received(const std::vector<RecentVesk>& rows) {

@@ -43,7 +43,9 @@ Json pushRequest(PushType type, std::string text, const RecentVesk& row) {
                            {"full", row.fullName},
                            {"first", row.firstName},
                            {"tofirst", row.toFirstName},
-                           {"ttype", type == Live ? "T" : type == SecretLive ? "S" : "M"},
+                           {"ttype", type == Live         ? "T"
+                                     : type == SecretLive ? "S"
+                                                          : "M"},
                            {"ft", toCode(loginTypeOf(row.fromFbUser))},
                            {"fu", row.fromUsername}};
     return {{"platform", {0, 1}},
@@ -76,7 +78,8 @@ void PushSender::sendPN(Push push, Handler done) {
 RecentVesk PushSender::rowFor(Push push) const {
     Person from = app_.state.me.person();
     if (isSecret(push.type)) {
-        const std::string title = app_.tr(push.type == SecretLive ? text::tTSecretVesk : text::tTSecretVeskMail);
+        const std::string title =
+            app_.tr(push.type == SecretLive ? text::tTSecretVesk : text::tTSecretVeskMail);
         from = {kAnonymousId, kAnonymousFbId, title, title, push.stChannel};
     }
     return {.userObjId = push.to.id,

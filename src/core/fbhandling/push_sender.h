@@ -8,7 +8,16 @@ namespace quimbly {
 
 struct Context;
 
-enum class PushType { Live, SecretLive, ContactRequest, ContactConfirmed, Mail, SecretMail, Invitation, Joined };
+enum class PushType {
+    Live,
+    SecretLive,
+    ContactRequest,
+    ContactConfirmed,
+    Mail,
+    SecretMail,
+    Invitation,
+    Joined
+};
 
 /// An event that the user causes for somebody else.
 struct Push {

@@ -9,7 +9,8 @@ namespace {
 /// A person's veskmails all stay; of everything else only the newest of its kind does.
 bool supersedes(const RecentEntry& newer, const RecentEntry& older) {
     return (sameId(newer.userid, older.userid) || sameId(newer.userfbid, older.userfbid)) &&
-           newer.entrytype == older.entrytype && (newer.ltype == LoginType::Group || older.tmhandled == MailState::None);
+           newer.entrytype == older.entrytype &&
+           (newer.ltype == LoginType::Group || older.tmhandled == MailState::None);
 }
 
 /// A veskmail is known by its file; any other entry by whom it is about, so that an action also reaches the
@@ -70,7 +71,8 @@ void RecentLists::fileCreatedGroup() {
         const Identity& me = app_.state.me;
         const Person owner{group.oObjId, group.oFbId, group.oFirstName + " " + group.oLastName,
                            group.name,   me.username, me.ltype};
-        updateGroupVeskes(group.ref(), RecentEntry::of(owner, EntryType::Group, app_.state.serverTime, MailState::Joined));
+        updateGroupVeskes(group.ref(),
+                          RecentEntry::of(owner, EntryType::Group, app_.state.serverTime, MailState::Joined));
     }));
 }
 
@@ -89,7 +91,8 @@ void RecentLists::remove(const RecentEntry& entry) {
 
 void RecentLists::setActivityState(const GroupRecentEntry& entry, MailState state) {
     auto& tgVeskes = app_.loadsave.loadGroupVeskes();
-    if (const auto found = std::ranges::find(tgVeskes, entry); found != tgVeskes.end()) found->tmhandled = state;
+    if (const auto found = std::ranges::find(tgVeskes, entry); found != tgVeskes.end())
+        found->tmhandled = state;
     app_.loadsave.saveGroupVeskes();
 }
 

@@ -18,7 +18,8 @@ void SignIn::doFacebookLogin() {
     const auto fail = [this] { tellFailure(CloudError::Unknown, [this] { backToChoice(); }); };
     if (!app_.social.isActive()) return fail();
 
-    if (const auto cached = app_.social.cachedToken(); cached && app_.device.clock.secondsSince1970() < cached->expires) {
+    if (const auto cached = app_.social.cachedToken();
+        cached && app_.device.clock.secondsSince1970() < cached->expires) {
         app_.state.me.fb_user_id = cached->userId;
         return requestProfile(*cached);
     }
@@ -26,31 +27,32 @@ void SignIn::doFacebookLogin() {
     app_.social.login(sheet, attempt_.guard([this, fail](SocialClient::Login outcome) {
         if (outcome == SocialClient::Login::Cancelled) return backToChoice();
         const auto token = app_.social.cachedToken();
-        outcome == SocialClient::Login::Granted && token ? requestProfile(*token) : fail();
+        outcome == SocialClient::Login::Granted&& token ? requestProfile(*token) : fail();
     }));
 }
 
 void SignIn::requestProfile(const AccessToken& token) {
-    app_.social.request("me", "id,name,first_name,last_name,email", attempt_.guard([this, token](const Json& profile) {
-        Identity& me = app_.state.me;
-        const std::string id = idOr(member(profile, "id"));
-        me.fb_request_error = id.empty();
-        if (id.empty()) return;
+    app_.social.request(
+        "me", "id,name,first_name,last_name,email", attempt_.guard([this, token](const Json& profile) {
+            Identity& me = app_.state.me;
+            const std::string id = idOr(member(profile, "id"));
+            me.fb_request_error = id.empty();
+            if (id.empty()) return;
 
-        me.fb_user_id = me.pfbuser = id;
-        me.fb_first_name = textOr(member(profile, "first_name"), kNone);
-        me.fb_full_name = textOr(member(profile, "name"), kNone);
-        me.fb_last_name = textOr(member(profile, "last_name"), kNone);
-        me.username = upperCase(me.fb_last_name);
-        me.email = textOr(member(profile, "email"), kNone);
-        me.ltype = app_.state.lSet.lType = LoginType::Social;
-        me.pfbstoken = token.token;
-        me.pfbsexpiry = token.expires;
-        doParseLogin();
-        if (token.permissions.empty()) {
-            app_.user.after(300ms, [this] { app_.social.requestPermissions({"user_friends", "email"}); });
-        }
-    }));
+            me.fb_user_id = me.pfbuser = id;
+            me.fb_first_name = textOr(member(profile, "first_name"), kNone);
+            me.fb_full_name = textOr(member(profile, "name"), kNone);
+            me.fb_last_name = textOr(member(profile, "last_name"), kNone);
+            me.username = upperCase(me.fb_last_name);
+            me.email = textOr(member(profile, "email"), kNone);
+            me.ltype = app_.state.lSet.lType = LoginType::Social;
+            me.pfbstoken = token.token;
+            me.pfbsexpiry = token.expires;
+            doParseLogin();
+            if (token.permissions.empty()) {
+                app_.user.after(300ms, [this] { app_.social.requestPermissions({"user_friends", "email"}); });
+            }
+        }));
 }
 
 void SignIn::doParseLogin() {

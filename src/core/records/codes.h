@@ -17,7 +17,9 @@ struct Code {
 
 /// An enum beside which a function `codesOf` gives its table.
 template <class Enum>
-concept Coded = requires(Enum value) { codesOf(value); };
+concept Coded = requires(Enum value) {
+    codesOf(value);
+};
 
 template <Coded Enum>
 std::string toCode(Enum value) {
@@ -38,7 +40,8 @@ constexpr std::optional<Enum> fromCode(std::string_view text) {
 enum class LoginType { Social, Email, SignedOut, Group, None };
 constexpr auto codesOf(LoginType) {
     using enum LoginType;
-    return std::to_array<Code<LoginType>>({{Social, "F"}, {Email, "E"}, {SignedOut, "D"}, {Group, "G"}, {None, "-"}});
+    return std::to_array<Code<LoginType>>(
+        {{Social, "F"}, {Email, "E"}, {SignedOut, "D"}, {Group, "G"}, {None, "-"}});
 }
 
 enum class Gender { Unknown, Male, Female };
@@ -72,8 +75,12 @@ constexpr auto codesOf(ImagePath) {
 enum class EntryType { Held, Missed, ContactRequest, ContactConfirmed, Group, Welcome };
 constexpr auto codesOf(EntryType) {
     using enum EntryType;
-    return std::to_array<Code<EntryType>>(
-        {{Held, "T"}, {Missed, "M"}, {ContactRequest, "R"}, {ContactConfirmed, "C"}, {Group, "G"}, {Welcome, "L"}});
+    return std::to_array<Code<EntryType>>({{Held, "T"},
+                                           {Missed, "M"},
+                                           {ContactRequest, "R"},
+                                           {ContactConfirmed, "C"},
+                                           {Group, "G"},
+                                           {Welcome, "L"}});
 }
 
 /// The state of an entry's veskmail, or what happened in its group (`tmhandled`).

@@ -32,7 +32,8 @@ struct Favourites {
     std::vector<TbFavEntry> entries;
 
     bool holds(std::string_view id, int src) const {
-        return std::ranges::any_of(entries, [&](const TbFavEntry& kept) { return kept.id == id && kept.src == src; });
+        return std::ranges::any_of(entries,
+                                   [&](const TbFavEntry& kept) { return kept.id == id && kept.src == src; });
     }
 };
 

@@ -76,7 +76,9 @@ struct GroupMember {
     std::string name;
     LoginType ltype = LoginType::Email;
 
-    static GroupMember of(const Person& person) { return {person.id, person.fbid, person.full, person.ltype}; }
+    static GroupMember of(const Person& person) {
+        return {person.id, person.fbid, person.full, person.ltype};
+    }
     /// The first name is the name up to its first blank.
     Person person() const { return {uid, fbid, name.substr(0, name.find(' ')), name, kNone, ltype}; }
 };

@@ -34,7 +34,8 @@ struct RecentEntry {
     std::string username = kNone;
     LoginType ltype = LoginType::Social;
 
-    static RecentEntry of(const Person& person, EntryType type, UnixTime seconds, MailState mail = MailState::None) {
+    static RecentEntry of(const Person& person, EntryType type, UnixTime seconds,
+                          MailState mail = MailState::None) {
         return {person.id, person.fbid, person.first, person.full,     type,        {},
                 seconds,   mail,        kNone,        person.username, person.ltype};
     }

@@ -31,7 +31,8 @@ void fields(Is<CloudUser> auto& r, auto&& visit) {
 }
 
 void fields(Is<ContactEntry> auto& r, auto&& visit) {
-    FIELD(id), FIELD(fbid), FIELD(installed), FIELD(name), FIELD(first_name), FIELD(last_name), FIELD(imagefile);
+    FIELD(id), FIELD(fbid), FIELD(installed), FIELD(name), FIELD(first_name), FIELD(last_name),
+        FIELD(imagefile);
     FIELD(imagepath), FIELD(gender), FIELD(age), FIELD(ltype), FIELD(allowed), FIELD(favind), FIELD(username);
     FIELD(indst);
 }
@@ -51,7 +52,7 @@ void fields(Is<MailEvent> auto& r, auto&& visit) {
 }
 
 template <class R>
-    requires std::derived_from<R, RecentEntry>
+requires std::derived_from<R, RecentEntry>
 void fields(R& r, auto&& visit) {
     FIELD(userid), FIELD(userfbid), FIELD(firstname), FIELD(fullname), FIELD(entrytype), FIELD(veskdate);
     FIELD(veskseconds), FIELD(tmhandled), FIELD(tmname), FIELD(username), FIELD(ltype);
@@ -59,7 +60,8 @@ void fields(R& r, auto&& visit) {
 }
 
 void fields(Is<RecentVesk> auto& r, auto&& visit) {
-    FIELD(userObjId), FIELD(fbUser), FIELD(fromObjId), FIELD(fromUsername), FIELD(fromFbUser), FIELD(firstName);
+    FIELD(userObjId), FIELD(fbUser), FIELD(fromObjId), FIELD(fromUsername), FIELD(fromFbUser),
+        FIELD(firstName);
     FIELD(fullName), FIELD(message), FIELD(toFirstName), FIELD(handled), FIELD(time), FIELD(tmhandled);
     FIELD(veskmail);
 }
@@ -81,7 +83,8 @@ void read(const Json& value, int64_t& field) {
     field = wholeNumber(value).value_or(field);
 }
 void read(const Json& value, std::optional<int>& field) {
-    if (const auto number = wholeNumber(value); number && std::in_range<int>(*number)) field = static_cast<int>(*number);
+    if (const auto number = wholeNumber(value); number && std::in_range<int>(*number))
+        field = static_cast<int>(*number);
 }
 void read(const Json& value, int& field) {
     std::optional<int> number;

@@ -17,14 +17,16 @@ Image addRoundPicture(const Group& parent, const File& file, Point centre, doubl
     return picture;
 }
 
-Group addAvatar(const Group& parent, Point centre, const std::optional<File>& picture, std::string_view firstName,
-                std::string_view fullName, const AvatarStyle& style) {
+Group addAvatar(const Group& parent, Point centre, const std::optional<File>& picture,
+                std::string_view firstName, std::string_view fullName, const AvatarStyle& style) {
     const Group avatar = parent.addGroup(centre);
     if (picture && addRoundPicture(avatar, *picture, {}, style.size)) return avatar;
 
-    const std::string initials = firstCharacters(firstName, 1) + firstCharacters(lastNameOf(firstName, fullName), 1);
+    const std::string initials =
+        firstCharacters(firstName, 1) + firstCharacters(lastNameOf(firstName, fullName), 1);
     avatar.addCircle({}, style.radius, {.fill = pcolors[fullName.size() % std::size(pcolors)]});
-    avatar.addText(capitals(initials), {}, {.size = style.fontSize, .colour = kWhite, .fit = 1.6 * style.radius});
+    avatar.addText(capitals(initials), {},
+                   {.size = style.fontSize, .colour = kWhite, .fit = 1.6 * style.radius});
     return avatar;
 }
 

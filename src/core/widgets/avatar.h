@@ -17,7 +17,7 @@ Image addRoundPicture(const Group& parent, const File& file, Point centre, doubl
 
 /// A person's round picture or, when there is none to show, their initials on a colour that follows from
 /// their name. The group's origin is the centre.
-Group addAvatar(const Group& parent, Point centre, const std::optional<File>& picture, std::string_view firstName,
-                std::string_view fullName, const AvatarStyle& style);
+Group addAvatar(const Group& parent, Point centre, const std::optional<File>& picture,
+                std::string_view firstName, std::string_view fullName, const AvatarStyle& style);
 
 }  // namespace quimbly

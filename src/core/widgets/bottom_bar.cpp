@@ -17,9 +17,11 @@ BottomBar::BottomBar(Context& app, const Group& parent, std::vector<Button> butt
             app.playButtonSound();
             action();
         });
-        cells_.push_back({background, bar.addImage(button.icon, box.centre(), square(Dim::miF * Dim::menuHeight))});
+        cells_.push_back(
+            {background, bar.addImage(button.icon, box.centre(), square(Dim::miF * Dim::menuHeight))});
         // The dividing line belongs to neither button.
-        if (left > 0) bar.addRect({left - 0.5, box.top, left + 0.5, box.bottom}, {.fill = kWhite}).swallowInput();
+        if (left > 0)
+            bar.addRect({left - 0.5, box.top, left + 0.5, box.bottom}, {.fill = kWhite}).swallowInput();
         left = box.right;
     }
 }

@@ -6,7 +6,8 @@
 
 namespace quimbly {
 
-/// The green bar along the bottom edge. A button acts, after the button sound, when a finger comes down on it.
+/// The green bar along the bottom edge. A button acts, after the button sound, when a finger comes down on
+/// it.
 class BottomBar {
 public:
     struct Button {

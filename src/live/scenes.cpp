@@ -1,0 +1,7 @@
+#include "live/scenes.h"
+
+namespace quimbly::live {
+
+void addScenes(Context&) {}
+
+}  // namespace quimbly::live

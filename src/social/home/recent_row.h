@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/context.h"
+
+namespace quimbly::social {
+
+/// One row of the home screen: picture, name, age, and a marker for what is waiting.
+void drawRecentRow(const Context& app, const Group& row, const RecentEntry& entry);
+
+}  // namespace quimbly::social

@@ -1,0 +1,124 @@
+#include <gmock/gmock.h>
+
+#include "world/world.h"
+
+namespace quimbly::sim {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::SizeIs;
+
+TEST(SignIn, BothKindsOfUserAreSignedInAgainAtTheNextStart) {
+    World world;
+    for (Phone* phone : {&world.socialUser(kAda), &world.emailUser("Noor", "Jansen")}) {
+        const Person before = phone->state().me.person();
+        phone->link.sent.clear();
+        phone->restart();
+        EXPECT_TRUE(phone->shows(scene::veskopen));
+        EXPECT_FALSE(phone->hasAlert());
+        EXPECT_FALSE(phone->sees("images/indconnect.png"));
+        EXPECT_EQ(phone->state().me.user_id, before.id);
+        EXPECT_EQ(phone->state().uSet.myFullName, before.full);
+        EXPECT_THAT(phone->link.sentTo("/tag"), IsEmpty());
+    }
+}
+
+TEST(SignIn, NoFileHoldsASecret) {
+    World world;
+    Phone& phone = world.emailUser("Noor", "Jansen");
+    for (const auto& [file, bytes] : phone.hardware.files.contents) {
+        EXPECT_THAT(bytes, Not(HasSubstr(World::kPassword))) << file.name;
+        EXPECT_THAT(bytes, Not(HasSubstr(phone.app().cloud.sessionToken()))) << file.name;
+    }
+}
+
+TEST(SignIn, TagsThatFailedAreRegisteredAtTheNextStart) {
+    World world;
+    Phone& phone = world.addPhone();
+    phone.link.answer("/tag", {202});
+    phone.tap("images/fblogo.png");
+    world.run(100ms);
+    phone.answer(kAda);
+    world.run(2s);
+    ASSERT_TRUE(phone.state().me.logged_in);
+
+    phone.link.intercept = nullptr;
+    phone.link.sent.clear();
+    phone.restart();
+    EXPECT_THAT(phone.link.sentTo("/tag"), SizeIs(2));
+    EXPECT_FALSE(phone.state().me.do_install_update);
+}
+
+TEST(SignIn, ACancelledSocialLoginReturnsToTheChoice) {
+    World world;
+    Phone& phone = world.addPhone();
+    phone.tap("images/fblogo.png");
+    phone.waitFor(scene::veskopen);
+    phone.answer(text::tBCancel);
+    world.run(1s);
+    EXPECT_TRUE(phone.shows(scene::vesklogreg));
+}
+
+TEST(SignIn, AFailedCloudLoginReturnsToTheChoiceAndIsTriedAgainAtTheNextStart) {
+    World world;
+    Phone& phone = world.emailUser("Noor", "Jansen");
+    phone.link.answer("/login");
+    phone.restart();
+    EXPECT_EQ(phone.alert().message, phone.tr(text::tLError));
+    phone.answer(text::tBOk);
+    phone.waitFor(scene::vesklogreg);
+
+    phone.link.intercept = nullptr;
+    phone.restart();
+    EXPECT_TRUE(phone.state().me.logged_in);
+}
+
+TEST(SignIn, AFailedSocialRequestIsRetriedBehindTheOverlay) {
+    World world;
+    Phone& phone = world.socialUser(kAda);
+    phone.link.answer("/me?");
+    phone.restart();
+    EXPECT_TRUE(phone.sees("images/indconnect.png"));
+    phone.link.intercept = nullptr;
+    world.run(3s);
+    EXPECT_FALSE(phone.sees("images/indconnect.png"));
+}
+
+TEST(SignIn, LoggingOutEndsTheTokenAndTheCalls) {
+    World world;
+    Phone& ada = world.socialUser(kAda);
+    Phone& bram = world.socialUser(kBram);
+    const Person callee = ada.state().me.person();
+    ada.app().signIn.logOut();
+    world.run(100ms);
+    EXPECT_THAT(ada.link.sentTo("/logout"), SizeIs(1));
+    EXPECT_THAT(ada.hardware.credentials.secrets, IsEmpty());
+
+    bram.app().pushSender.sendPN({.type = PushType::Live, .to = callee});
+    world.run(1s);
+    EXPECT_EQ(ada.timesHeard("sounds/ta.mp3"), 0);
+    ada.restart();
+    EXPECT_TRUE(ada.shows(scene::vesklogreg));
+}
+
+TEST(SignIn, AnotherUserGetsNeitherTheEarlierUsersListNorTheirCalls) {
+    World world;
+    world.emailUser("Noor", "Jansen");
+    Phone& bram = world.socialUser(kBram);
+    Phone& shared = world.socialUser(kAda);
+    const Person ada = shared.state().me.person();
+    shared.app().recentLists.updateVeskes(RecentEntry::of(bram.state().me.person(), EntryType::Held, 0));
+
+    shared.app().signIn.logIn("noor", World::kPassword, SignIn::Origin::LoginScreen, [](bool) {});
+    world.run(1s);
+    bram.app().pushSender.sendPN({.type = PushType::Live, .to = ada});
+    world.run(1s);
+    EXPECT_EQ(shared.state().me.username, "noor");
+    EXPECT_FALSE(shared.sees(kBram));
+    EXPECT_FALSE(shared.hasAlert());
+}
+
+}  // namespace
+}  // namespace quimbly::sim

@@ -1,0 +1,183 @@
+#include "world/headless_device.h"
+
+#include <fstream>
+#include <set>
+
+#include <fmt/core.h>
+
+#include "engine/display/node.h"
+#include "engine/util/strings.h"
+
+namespace quimbly::sim {
+namespace {
+
+bool isResource(const std::string& name) {
+    static const auto kResources = [] {
+        std::set<std::string> names;
+        for (const char* folder : {"images", "sounds"}) {
+            for (const auto& file : std::filesystem::recursive_directory_iterator(buildDir() / folder)) {
+                names.insert(file.path().lexically_relative(buildDir()).string());
+            }
+        }
+        return names;
+    }();
+    return kResources.contains(name);
+}
+
+void requireIfResource(const File& file) {
+    if (file.folder == Folder::Resources && !isResource(file.name)) {
+        throw std::logic_error("the build makes no " + file.name);
+    }
+}
+
+}  // namespace
+
+std::filesystem::path buildDir() {
+    return QUIMBLY_BUILD_DIR;
+}
+
+void VirtualClock::setAlarm(Uptime when, Callback wake) {
+    alarm_.renew();
+    loop_.at(when, alarm_.guard(std::move(wake)));
+}
+
+std::vector<std::string> MemoryFiles::list(Folder folder) const {
+    std::vector<std::string> names;
+    for (const auto& [file, bytes] : contents) {
+        if (file.folder == folder) names.push_back(file.name);
+    }
+    return names;
+}
+
+bool MemoryFiles::holds(const File& file) const {
+    return file.folder == Folder::Resources ? isResource(file.name) : contents.contains(file);
+}
+
+std::optional<std::string> MemoryFiles::load(const File& file) const {
+    if (!holds(file)) return std::nullopt;
+    if (file.folder != Folder::Resources) return contents.at(file);
+    std::ifstream stream(buildDir() / file.name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(stream), {});
+}
+
+bool MemoryFiles::store(const File& file, std::string_view bytes) {
+    if (!diskFull) contents[file] = bytes;
+    return !diskFull;
+}
+
+PictureRef HeadlessGraphics::load(const File& file) {
+    requireIfResource(file);
+    if (file.folder != Folder::Resources) {
+        const std::string bytes = files_.read(file).value_or("");
+        if (!bytes.starts_with("\xFF\xD8\xFF") && !bytes.starts_with("\x89PNG")) return nullptr;
+    }
+    return std::make_shared<NamedPicture>(file.name, square(200));
+}
+
+Size HeadlessGraphics::measure(const TextShape& text) {
+    Size extent;
+    for (const std::string_view line : split(text.text, '\n')) {
+        const double width = 0.48 * text.fontSize * static_cast<double>(characters(line).size());
+        const bool wraps = text.wrapWidth > 0 && width > text.wrapWidth;
+        extent.width = std::max(extent.width, wraps ? text.wrapWidth : width);
+        extent.height += 1.2 * text.fontSize * (wraps ? std::ceil(width / text.wrapWidth) : 1);
+    }
+    return extent;
+}
+
+PictureRef HeadlessGraphics::capture(const Node&, Box region) {
+    return std::make_shared<NamedPicture>("capture", Size{2 * region.width(), 2 * region.height()});
+}
+
+std::string HeadlessGraphics::encodeJpeg(const Picture&, Size pixels, double quality) {
+    return "\xFF\xD8\xFF" + fmt::format(" {}x{} at quality {}", pixels.width, pixels.height, quality);
+}
+
+void RecordingAudio::preload(const File& sound) {
+    requireIfResource(sound);
+}
+
+void RecordingAudio::play(const File& sound, int channel) {
+    requireIfResource(sound);
+    stop(channel);
+    if (!files_.exists(sound)) return;
+    played.push_back(sound.name);
+    if (channel != kAnyChannel) channels[channel] = sound.name;
+}
+
+class HeadlessKeyboard::Field : public TextField {
+public:
+    explicit Field(HeadlessKeyboard& keyboard) : keyboard_(keyboard) { ++keyboard_.fields_; }
+    ~Field() override {
+        --keyboard_.fields_;
+        if (keyboard_.focused_ == this) keyboard_.focused_ = nullptr;
+    }
+
+    void place(Box box) override { shown.box = box; }
+    void setStyle(const Style& style) override { shown.style = style; }
+    void setText(const std::string& text) override { shown.text = text; }
+    std::string text() const override { return shown.text; }
+    void onEvent(std::function<void(Event)> listener) override { listener_ = std::move(listener); }
+
+    void focus() override {
+        if (keyboard_.focused_ == this) return;
+        if (keyboard_.focused_) keyboard_.focused_->dropFocus();
+        keyboard_.focused_ = this;
+        raise(Event::Began);
+    }
+    void dropFocus() override {
+        if (keyboard_.focused_ != this) return;
+        keyboard_.focused_ = nullptr;
+        raise(Event::Ended);
+    }
+
+    void raise(Event event) const {
+        if (const auto listener = listener_) listener(event);
+    }
+
+    Focus shown;
+
+private:
+    HeadlessKeyboard& keyboard_;
+    std::function<void(Event)> listener_;
+};
+
+std::unique_ptr<TextField> HeadlessKeyboard::newTextField() {
+    return std::make_unique<Field>(*this);
+}
+
+std::optional<HeadlessKeyboard::Focus> HeadlessKeyboard::focus() const {
+    return focused_ ? std::optional(focused_->shown) : std::nullopt;
+}
+
+void HeadlessKeyboard::edit(const std::string& text) {
+    if (!focused_) return;
+    focused_->setText(text);
+    focused_->raise(TextField::Event::Editing);
+}
+
+void HeadlessKeyboard::submit() {
+    if (focused_) focused_->raise(TextField::Event::Submitted);
+}
+
+void RecordingSystem::probe(const std::string& host, Millis timeout, std::function<void(bool)> done) {
+    link_.send({.url = "http://" + host + "/", .timeout = timeout},
+               [done = std::move(done)](const HttpResponse& response) { done(response.arrived()); });
+}
+
+HeadlessDevice::HeadlessDevice(EventLoop& loop, DeviceInfo info, Graphics* realGraphics)
+    : clock(loop),
+      link(loop, info.randomSeed),
+      device{std::move(info), clock,   files,    link,   realGraphics ? *realGraphics : graphics,
+             audio,           dialogs, keyboard, camera, credentials,
+             system} {}
+
+void HeadlessDevice::powerOff() {
+    link.dropAll();
+    dialogs.queue.clear();
+    camera.waiting = nullptr;
+    audio.channels.clear();
+    ++device.info.randomSeed;
+}
+
+}  // namespace quimbly::sim
