@@ -34,7 +34,7 @@ bool Files::copy(const File& from, const File& to) {
 
 bool Files::move(const File& from, const File& to) {
     if (!copy(from, to)) return false;
-    remove(from);
+    if (from != to) remove(from);
     return true;
 }
 

@@ -7,6 +7,12 @@ double millisOf(int frames) {
     return frames * 1000.0 / kFramesPerSecond;
 }
 
+/// Null once the node has been removed, also while a press under way still holds it.
+std::shared_ptr<Node> onStage(const std::weak_ptr<Node>& node) {
+    auto locked = node.lock();
+    return locked && locked->stage ? locked : nullptr;
+}
+
 }  // namespace
 
 void Animator::start(const std::shared_ptr<Node>& node, Transition transition) {
@@ -30,7 +36,7 @@ bool Animator::step() {
 
     // By index, because a completion may start further transitions.
     for (size_t i = 0; i < transitions_.size(); ++i) {
-        if (!transitions_[i].complete || std::exchange(transitions_[i].node, {}).expired()) continue;
+        if (!transitions_[i].complete || !onStage(std::exchange(transitions_[i].node, {}))) continue;
         if (const Callback completed = std::move(transitions_[i].target.onComplete)) completed();
     }
     const auto over = [](const auto& animation) { return animation.node.expired(); };
@@ -40,7 +46,7 @@ bool Animator::step() {
 }
 
 bool Animator::advance(Running& transition) {
-    const auto node = transition.node.lock();
+    const auto node = onStage(transition.node);
     const Transition& to = transition.target;
     const double elapsed = millisOf(++transition.frames) - static_cast<double>(to.delay.count());
     if (!node || elapsed < 0) return false;
@@ -62,7 +68,7 @@ bool Animator::advance(Running& transition) {
 }
 
 bool Animator::advance(Sprite& sprite) {
-    const auto node = sprite.node.lock();
+    const auto node = onStage(sprite.node);
     if (!node) return false;
     auto& image = std::get<ImageShape>(node->shape);
     const double cycles = millisOf(++sprite.frames) / static_cast<double>(sprite.cycle.count());

@@ -10,6 +10,12 @@ auto placeAmongSiblings(Node& node) {
     return std::ranges::find(node.parent->children, &node, &std::shared_ptr<Node>::get);
 }
 
+/// Screens set the same values again frame after frame, which must not cause any painting.
+template <class Value>
+void change(Node* node, Value Node::*property, Value value) {
+    if (node && std::exchange(node->*property, value) != value) node->stage->markChanged();
+}
+
 }  // namespace
 
 Node* DisplayObject::node() const {
@@ -47,7 +53,7 @@ Point DisplayObject::position() const {
 }
 
 void DisplayObject::setPosition(Point position) const {
-    if (Node* n = edit()) n->position = position;
+    change(node(), &Node::position, position);
 }
 
 double DisplayObject::alpha() const {
@@ -56,7 +62,7 @@ double DisplayObject::alpha() const {
 }
 
 void DisplayObject::setAlpha(double alpha) const {
-    if (Node* n = edit()) n->alpha = alpha;
+    change(node(), &Node::alpha, alpha);
 }
 
 double DisplayObject::rotation() const {
@@ -65,7 +71,7 @@ double DisplayObject::rotation() const {
 }
 
 void DisplayObject::setRotation(double degrees) const {
-    if (Node* n = edit()) n->rotation = degrees;
+    change(node(), &Node::rotation, degrees);
 }
 
 double DisplayObject::scale() const {
@@ -83,7 +89,7 @@ bool DisplayObject::visible() const {
 }
 
 void DisplayObject::setVisible(bool visible) const {
-    if (Node* n = edit()) n->visible = visible;
+    change(node(), &Node::visible, visible);
 }
 
 Size DisplayObject::size() const {

@@ -120,8 +120,7 @@ void ListView::step() {
 }
 
 void ListView::layOut() {
-    const Point origin{options_.box.left, options_.box.top - scroller_.offset()};
-    if (content_.position() != origin) content_.setPosition(origin);
+    content_.setPosition({options_.box.left, options_.box.top - scroller_.offset()});
 
     const size_t first = rowAt(scroller_.offset());
     const size_t end = std::min(rowAt(scroller_.offset() + options_.box.height()) + 1, rows_.size());

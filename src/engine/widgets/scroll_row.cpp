@@ -64,8 +64,7 @@ void ScrollRow::step() {
 }
 
 void ScrollRow::place() {
-    const Point origin{box_.left - offset(), box_.top};
-    if (content_.position() != origin) content_.setPosition(origin);
+    content_.setPosition({box_.left - offset(), box_.top});
 }
 
 }  // namespace quimbly
