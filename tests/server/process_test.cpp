@@ -107,6 +107,23 @@ TEST_F(ServerProgram, SlowRequestsAreCutOffButALongPollIsNot) {
     EXPECT_THAT(rest(std::move(held)), ContainsRegex(R"("d":42.*HTTP/1.1 200)"));
 }
 
+TEST_F(ServerProgram, UnfinishedUploadsCannotFillTheMemory) {
+    const std::string upload =
+        "POST /parse/1/classes/RecentVesk HTTP/1.1\r\nContent-Length: 16000000\r\n\r\n" +
+        std::string(15'000'000, ' ');
+    std::vector<tcp::socket> uploads;
+    for (int i = 0; i < 10; ++i) uploads.push_back(open(upload));
+    EXPECT_EQ(post("/login", {{"username", "ann"}})["code"], 101);
+
+    std::string answers;
+    for (tcp::socket& socket : uploads) {
+        boost::system::error_code alreadyClosed;
+        socket.shutdown(tcp::socket::shutdown_send, alreadyClosed);
+        answers += rest(std::move(socket));
+    }
+    EXPECT_THAT(answers, HasSubstr("HTTP/1.1 429"));
+}
+
 TEST_F(ServerProgram, AnAbandonedPollIsLetGo) {
     const long before = openFiles();
     for (int i = 0; i < 20; ++i) open(longPoll());

@@ -1,27 +1,29 @@
 #include "server/net/connection.h"
 
-#include <cctype>
+#include <array>
 #include <limits>
 #include <optional>
 #include <utility>
 
+#include <fmt/compile.h>
 #include <boost/asio/write.hpp>
-#include <boost/beast/core/basic_stream.hpp>
-#include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/http.hpp>
+#include <boost/beast/http/status.hpp>
 
 #include "server/base/exchange.h"
+#include "server/net/deadline.h"
+#include "server/net/request_parser.h"
 
 namespace quimbly::server {
 namespace {
 
 namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
+namespace http = boost::beast::http;
+using boost::system::error_code;
 using namespace std::chrono_literals;
 
 constexpr size_t kLongestHeader = 48 << 10;
-constexpr size_t kLargestBuffer = 60 << 10;
+constexpr size_t kLargestInput = 64 << 10;
+constexpr size_t kReadSize = 4 << 10;
 constexpr auto kPatience = 10s;
 /// Longer than phones keep an unused connection, so that it is they who close it.
 constexpr auto kIdleLimit = 130s;
@@ -32,144 +34,158 @@ std::chrono::seconds timeFor(size_t bytes) {
     return kPatience + std::chrono::seconds(bytes / kSlowestBytesPerSecond);
 }
 
-Request headOf(const http::request_header<>& header) {
-    Request request{.method = header.method_string(), .target = header.target()};
-    for (const auto& field : header) {
-        std::string name = field.name_string();
-        for (char& letter : name)
-            letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-        request.headers.emplace(std::move(name), field.value());
-    }
-    return request;
+std::string headOf(const Response& response, bool keepAlive) {
+    return fmt::format(
+        FMT_COMPILE("HTTP/1.1 {} {}\r\nContent-Type: {}\r\nContent-Length: {}\r\nConnection: {}\r\n"
+                    "Cache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n{}\r\n"),
+        response.status, std::string_view(http::obsolete_reason(http::int_to_status(response.status))),
+        response.contentType, response.body.size(), keepAlive ? "keep-alive" : "close",
+        response.location.empty() ? "" : "Location: " + response.location + "\r\n");
 }
 
-/// Lives as long as an operation on its socket, or an unanswered request, refers to it.
+/// Reads all the time, which is how it learns that the peer of a long poll has left, but parses a request
+/// only once the one before it is answered. It lives as long as a read, a write or an open request refers to
+/// it.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(Socket socket, Backend& backend) : stream_(std::move(socket)), backend_(backend) {}
+    Connection(Socket socket, Backend& backend, const BodyBudget& budget)
+        : socket_(std::move(socket)),
+          backend_(backend),
+          share_(budget),
+          deadline_(socket_.get_executor(), [this] { close(); }) {}
 
-    void readHeader(std::chrono::seconds patience) {
+    void start() {
+        expectRequest(kPatience);
+        read();
+    }
+
+private:
+    enum class Phase { Header, Body, Answer, Closing };
+
+    void read() {
+        if (input_.size() > kLargestInput) {
+            if (phase_ == Phase::Answer) return close();
+            refuse(400, "malformed request");
+        }
+        socket_.async_read_some(asio::buffer(received_),
+                                [self = shared_from_this()](error_code error, size_t size) {
+                                    if (error) return self->onPeerGone();
+                                    self->input_.append(self->received_.data(), size);
+                                    self->parse();
+                                    self->read();
+                                });
+    }
+
+    void expectRequest(std::chrono::seconds patience) {
+        phase_ = Phase::Header;
+        deadline_.set(patience);
         parser_.emplace();
         parser_->header_limit(kLongestHeader);
         // The limit depends on the route, which only the header tells.
         parser_->body_limit(std::numeric_limits<uint64_t>::max());
-        stream_.expires_after(patience);
-        http::async_read_header(stream_, buffer_, *parser_, then(&Connection::onHeader));
+        parse();
     }
 
-private:
-    using Step = void (Connection::*)();
-
-    /// A completion handler that goes on with the step when all went well.
-    struct Continuation {
-        std::shared_ptr<Connection> self;
-        Step step;
-
-        void operator()(beast::error_code error, size_t) const {
-            error ? self->onError(error) : (*self.*step)();
+    void parse() {
+        if (phase_ == Phase::Closing) input_.clear();
+        while ((phase_ == Phase::Header || phase_ == Phase::Body) && !input_.empty()) {
+            error_code error;
+            input_.erase(0, parser_->put(asio::const_buffer(asio::buffer(input_)), error));
+            if (error == http::error::need_more) return;
+            if (error == http::error::header_limit) return refuse(431, "header too large");
+            if (error == http::error::body_limit) return refuse(413, "request too large");
+            if (error) return refuse(400, "malformed request");
+            if (!share_.resize(parser_->request.body.size())) return refuse(429, "too many uploads");
+            if (parser_->is_done()) return dispatch();
+            if (phase_ == Phase::Header) expectBody();
         }
-    };
-
-    Continuation then(Step step) { return {shared_from_this(), step}; }
-
-    void onHeader() {
-        request_ = headOf(parser_->get());
-        if (parser_->is_done()) return dispatch();
-
-        const size_t limit = backend_.bodyLimit(request_);
-        const uint64_t expected = parser_->content_length().value_or(limit);
-        if (expected > limit) return onError(http::error::body_limit);
-        parser_->body_limit(limit);
-        stream_.expires_after(timeFor(expected));
-        if (!beast::iequals(parser_->get()[http::field::expect], "100-continue")) return readBody();
-        static constexpr std::string_view kGoAhead = "HTTP/1.1 100 Continue\r\n\r\n";
-        asio::async_write(stream_, asio::buffer(kGoAhead), then(&Connection::readBody));
     }
 
-    void readBody() { http::async_read(stream_, buffer_, *parser_, then(&Connection::dispatch)); }
+    void expectBody() {
+        phase_ = Phase::Body;
+        const auto length = parser_->content_length();
+        if (length && *length <= input_.size()) return;
+
+        const size_t limit = backend_.bodyLimit(parser_->request);
+        if (length && *length > limit) return refuse(413, "request too large");
+        parser_->body_limit(limit);
+        deadline_.set(timeFor(length.value_or(limit)));
+        if (parser_->request.headers.contains("expect")) {
+            // A peer that misses this sends its body anyway, after a moment.
+            error_code ignored;
+            socket_.write_some(asio::buffer(std::string_view("HTTP/1.1 100 Continue\r\n\r\n")), ignored);
+        }
+    }
 
     void dispatch() {
-        request_.body = std::move(parser_->get().body());
-        // An answer to HEAD would be out of step by its body, and no route takes HEAD anyway.
-        const bool keepAlive = parser_->keep_alive() && request_.method != "HEAD";
-        awaitingAnswer_ = true;
-        hangUp_ =
-            backend_.handle(std::move(request_), [self = shared_from_this(), keepAlive](Response response) {
-                self->awaitingAnswer_ = false;
-                self->send(std::move(response), keepAlive);
-            });
-        if (awaitingAnswer_) watchPeer();
+        phase_ = Phase::Answer;
+        deadline_.clear();
+        // No route takes HEAD, and the refusal's body would put the connection out of step.
+        const bool keepAlive = parser_->keep_alive() && parser_->request.method != "HEAD";
+        hangUp_ = backend_.handle(std::move(parser_->request),
+                                  [self = shared_from_this(), keepAlive](Response answer) {
+                                      self->send(std::move(answer), keepAlive);
+                                  });
     }
 
-    /// Tells the backend when the peer leaves before its answer, as every ended long poll does.
-    void watchPeer() {
-        if (std::exchange(watching_, true)) return;
-        stream_.socket().async_receive(asio::buffer(peeked_), Socket::message_peek,
-                                       [self = shared_from_this()](beast::error_code error, size_t) {
-                                           self->watching_ = false;
-                                           if (error && self->awaitingAnswer_) self->hangUp_();
-                                       });
+    void refuse(int status, std::string_view reason) {
+        send(errorResponse(status, reason), false);
+        parser_.reset();
+        input_.clear();
     }
 
     void send(Response response, bool keepAlive) {
-        response_ = {};
-        response_.result(response.status);
-        response_.set(http::field::content_type, response.contentType);
-        response_.set(http::field::cache_control, "no-store");
-        response_.set("X-Content-Type-Options", "nosniff");
-        if (!response.location.empty()) response_.set(http::field::location, response.location);
-        response_.keep_alive(keepAlive);
-        response_.body() = std::move(response.body);
-        response_.prepare_payload();
-        stream_.expires_after(timeFor(response_.body().size()));
-        http::async_write(stream_, response_, then(keepAlive ? &Connection::awaitNext : &Connection::close));
-    }
-
-    void awaitNext() {
-        std::string().swap(response_.body());
-        readHeader(kIdleLimit);
-    }
-
-    void onError(beast::error_code error) {
-        const bool malformed = error.category() == make_error_code(http::error::bad_method).category() &&
-                               error != http::error::end_of_stream;
-        if (error == http::error::body_limit) return send(errorResponse(413, "request too large"), false);
-        if (error == http::error::header_limit) return send(errorResponse(431, "header too large"), false);
-        if (malformed) return send(errorResponse(400, "malformed request"), false);
-        stream_.close();
+        if (!keepAlive) phase_ = Phase::Closing;
+        share_.resize(0);
+        output_ = {headOf(response, keepAlive), std::move(response.body)};
+        deadline_.set(timeFor(output_[1].size()));
+        asio::async_write(socket_, std::array{asio::buffer(output_[0]), asio::buffer(output_[1])},
+                          [self = shared_from_this()](error_code error, size_t) {
+                              if (error) return self->close();
+                              std::exchange(self->output_, {});
+                              self->phase_ == Phase::Closing ? self->linger()
+                                                             : self->expectRequest(kIdleLimit);
+                          });
     }
 
     /// Closing with unread input would reset the connection, and the peer could lose the answer.
+    void linger() {
+        error_code ignored;
+        socket_.shutdown(Socket::shutdown_send, ignored);
+        deadline_.set(kLinger);
+    }
+
+    /// An answer that is already on its way may still be read, so the socket is left to close by itself.
+    void onPeerGone() {
+        phase_ = Phase::Closing;
+        if (hangUp_) hangUp_();
+    }
+
     void close() {
-        beast::error_code ignored;
-        stream_.socket().shutdown(Socket::shutdown_send, ignored);
-        stream_.expires_after(kLinger);
-        buffer_.clear();
-        discardInput();
+        error_code ignored;
+        socket_.close(ignored);
+        onPeerGone();
     }
 
-    void discardInput() {
-        stream_.async_read_some(buffer_.prepare(kLargestBuffer), then(&Connection::discardInput));
-    }
-
-    beast::basic_stream<asio::ip::tcp, Socket::executor_type> stream_;
+    Socket socket_;
     Backend& backend_;
-    beast::flat_buffer buffer_{kLargestBuffer};
-    std::optional<http::request_parser<http::string_body>> parser_;
-    Request request_;
-    http::response<http::string_body> response_;
+    BodyBudget::Share share_;
+    Deadline deadline_;
+    Phase phase_ = Phase::Header;
+    std::array<char, kReadSize> received_;
+    std::string input_;  ///< received and not yet parsed
+    std::optional<RequestParser> parser_;
+    std::array<std::string, 2> output_;  ///< head and body
     Cancel hangUp_;
-    bool awaitingAnswer_ = false;
-    bool watching_ = false;
-    char peeked_[1] = {};
 };
 
 }  // namespace
 
-void serveConnection(Socket socket, Backend& backend) {
-    beast::error_code ignored;
+void serveConnection(Socket socket, Backend& backend, const BodyBudget& budget) {
+    error_code ignored;
+    socket.non_blocking(true, ignored);
     socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-    std::make_shared<Connection>(std::move(socket), backend)->readHeader(kPatience);
+    std::make_shared<Connection>(std::move(socket), backend, budget)->start();
 }
 
 }  // namespace quimbly::server

@@ -4,12 +4,13 @@
 #include <boost/asio/ip/tcp.hpp>
 
 #include "server/backend.h"
+#include "server/net/body_budget.h"
 
 namespace quimbly::server {
 
 using Socket = boost::asio::ip::tcp::socket::rebind_executor<boost::asio::io_context::executor_type>::other;
 
 /// Speaks HTTP on the socket, one request after another, until the peer leaves, misbehaves or takes too long.
-void serveConnection(Socket socket, Backend& backend);
+void serveConnection(Socket socket, Backend& backend, const BodyBudget& budget);
 
 }  // namespace quimbly::server

@@ -49,7 +49,7 @@ public:
                 return;
             }
             accept(backend);
-            serveConnection(std::move(socket), backend);
+            serveConnection(std::move(socket), backend, budget_);
         });
     }
 
@@ -57,6 +57,7 @@ private:
     asio::io_context& io_;
     Runtime& runtime_;
     tcp::acceptor acceptor_;
+    BodyBudget budget_;
 };
 
 /// Every phone holds several connections, and the usual soft limit is 1024.
