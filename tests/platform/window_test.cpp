@@ -8,6 +8,7 @@
 #include "platform/window/alert_queue.h"
 #include "platform/window/phone_window.h"
 #include "platform/window/qt_keyboard.h"
+#include "world/headless_device.h"
 
 namespace quimbly {
 namespace {
@@ -54,6 +55,37 @@ TEST_F(Window, TheContentIsLetterboxedAndFieldsFollowIt) {
     ASSERT_TRUE(runUntil([&] { return window_.findChild<QLineEdit*>()->width() == 100; }));
     EXPECT_EQ(window_.contentRect(), QRect(100, 0, 320, 480));
     EXPECT_EQ(window_.findChild<QLineEdit*>()->geometry(), QRect(110, 20, 100, 30));
+}
+
+TEST_F(Window, TheMouseIsAFingerThatAnAlertLifts) {
+    sim::EventLoop loop;
+    sim::HeadlessDevice phone(loop, {});
+    Engine engine(phone.device, {320, 480});
+    window_.attach(engine);
+    window_.resize(840, 960);
+    std::vector<std::pair<Press::Phase, Point>> presses;
+    engine.overlay.addHitArea(engine.stage.bounds()).onPress([&](const Press& press) {
+        presses.emplace_back(press.phase, press.position);
+        return true;
+    });
+    const auto mouse = [&](QEvent::Type type, QPointF at) {
+        QMouseEvent event(type, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window_, &event);
+    };
+
+    mouse(QEvent::MouseButtonPress, {50, 50});  // on a bar
+    mouse(QEvent::MouseButtonPress, {120, 41});
+    mouse(QEvent::MouseButtonRelease, {2000, 41});
+    mouse(QEvent::MouseButtonPress, {100, 0});
+    alert("stop", {"OK"});
+    QApplication::processEvents();
+    mouse(QEvent::MouseButtonRelease, {100, 0});
+    window_.detach();
+
+    using enum Press::Phase;
+    using testing::Pair;
+    EXPECT_THAT(presses, ElementsAre(Pair(Began, Point{10, 20.5}), Pair(Ended, Point{320, 20.5}),
+                                     Pair(Began, Point{}), Pair(Cancelled, Point{})));
 }
 
 TEST_F(Window, FieldsReportWhatTheUserDoesAndNothingElse) {
