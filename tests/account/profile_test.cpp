@@ -1,0 +1,168 @@
+#include <gmock/gmock.h>
+
+#include "world/world.h"
+
+namespace quimbly::sim {
+namespace {
+
+using namespace text;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+constexpr Point kAvatar{160, 85};
+
+Phone& openProfile(Phone& phone) {
+    phone.tap("images/profile.png");
+    phone.waitFor(scene::veskprofile);
+    return phone;
+}
+
+void goBack(Phone& phone) {
+    phone.tap("images/back.png");
+    phone.waitFor(scene::veskopen);
+}
+
+void replace(Phone& phone, std::string_view shown, const std::string& value) {
+    phone.tap(shown);
+    phone.hardware.keyboard.edit(value);
+    phone.pressReturn();
+}
+
+void takePhoto(Phone& phone) {
+    phone.tap(kAvatar);
+    phone.answer(tBChange);
+    phone.takePhoto();
+}
+
+ContactEntry findNoor(Phone& searcher) {
+    searcher.app().contacts.doSearch("noor");
+    searcher.wait(500ms);
+    return searcher.state().people.searchresults.at(2);
+}
+
+TEST(Profile, EditsReachTheCloudOnceWhenTheScreenIsLeft) {
+    World world;
+    Phone& phone = openProfile(world.emailUser("Noor", "Jansen"));
+    phone.link.sent.clear();
+    goBack(phone);
+    EXPECT_THAT(phone.link.sentTo("/users/"), IsEmpty());
+
+    openProfile(phone);
+    replace(phone, "Noor", "   ");
+    replace(phone, "Jansen", "de Wit");
+    replace(phone, "noor@example.org", "wit@example.org");
+    phone.tap("images/genderU.png");
+    phone.tap("images/genderF.png");
+    phone.tap("images/iconstoff.png");
+    phone.tap("images/iconston.png");
+    phone.tap("?");
+    const Point thumb = phone.find("images/tzclock.png").box.centre();
+    phone.drag(thumb, {319, thumb.y + 80});
+    EXPECT_THAT(phone.all("75+"), SizeIs(1));
+    goBack(phone);
+    EXPECT_THAT(phone.link.sentTo("/users/"), SizeIs(1));
+
+    phone.restart();
+    const UserSettings& stored = phone.state().uSet;
+    EXPECT_EQ(stored.myFullName, "Noor de Wit");
+    EXPECT_EQ(stored.myEmail, "wit@example.org");
+    EXPECT_EQ(stored.myGender, Gender::Female);
+    EXPECT_EQ(stored.myST, Consent::Yes);
+    EXPECT_EQ(stored.myAge, 13);
+}
+
+TEST(Profile, ASocialUserChangesSettingsButNoNames) {
+    World world;
+    Phone& phone = openProfile(world.socialUser(kAda));
+    phone.tap("Ada");
+    phone.tap(kAvatar);
+    EXPECT_FALSE(phone.hardware.keyboard.focus());
+    EXPECT_FALSE(phone.hasAlert());
+
+    phone.tap("images/iconstoff.png");
+    EXPECT_TRUE(phone.sees(tCSTProfileFB));
+    phone.tap("images/iconston.png");
+    goBack(phone);
+    phone.restart();
+    EXPECT_EQ(phone.state().uSet.myST, Consent::Yes);
+}
+
+TEST(Profile, AnUpdateThatFailsIsToldAndTakenBack) {
+    World world;
+    world.emailUser("Taken", "Already");
+    Phone& phone = openProfile(world.emailUser("Noor", "Jansen"));
+    replace(phone, "noor@example.org", "taken@example.org");
+    goBack(phone);
+    EXPECT_EQ(phone.alert().message, phone.tr(tLEmailTaken));
+    phone.answer(tBOk);
+
+    phone.link.answer("/users/");
+    replace(openProfile(phone), "noor@example.org", "new@example.org");
+    goBack(phone);
+    EXPECT_EQ(phone.alert().message, phone.tr(tLError));
+}
+
+TEST(Profile, OthersSeeThePhotoUntilItIsRemoved) {
+    World world;
+    Phone& noor = openProfile(world.emailUser("Noor", "Jansen"));
+    Phone& ada = world.socialUser(kAda);
+    const File photo = FileHandling::pictureOf(noor.state().me.person());
+    takePhoto(noor);
+    world.run(300ms);
+    EXPECT_TRUE(noor.sees(photo.name));
+    goBack(noor);
+    EXPECT_EQ(findNoor(ada).imagefile, photo.name);
+    EXPECT_EQ(ada.hardware.files.read(photo), "\xFF\xD8\xFF 50x50 at quality 0.1");
+
+    openProfile(noor).tap(kAvatar);
+    noor.answer(tBContactRemove);
+    EXPECT_TRUE(noor.sees("NJ"));
+    goBack(noor);
+    EXPECT_EQ(findNoor(ada).imagefile, kNone);
+}
+
+TEST(Profile, APhotoUploadedAfterLeavingIsSavedAndSurvivesTheNextVisit) {
+    World world;
+    Phone& phone = openProfile(world.emailUser("Noor", "Jansen"));
+    phone.link.holdUp = [](const HttpRequest& request) {
+        return request.url.find("/upload/") != std::string::npos ? 2s : 0s;
+    };
+    takePhoto(phone);
+    goBack(phone);
+    replace(openProfile(phone), "Jansen", "Smit");
+    world.run(3s);
+    goBack(phone);
+    phone.restart();
+    EXPECT_TRUE(phone.state().uSet.hasPhoto());
+    EXPECT_EQ(phone.state().uSet.myLastName, "Smit");
+}
+
+TEST(Profile, ClearingTheCacheFetchesThePicturesAgain) {
+    World world;
+    const File bram = FileHandling::pictureOf(world.socialUser(kBram).state().me.person());
+    Phone& phone = openProfile(world.socialUser(kAda));
+    phone.hardware.files.write(bram, "stale");
+    phone.hardware.files.write({Folder::Caches, "anything"}, "else");
+    phone.tap("images/iconcc.png");
+    phone.answer(tBOk);
+    world.run(500ms);
+    EXPECT_FALSE(phone.hardware.files.exists({Folder::Caches, "anything"}));
+    EXPECT_TRUE(phone.hardware.graphics.load(bram));
+}
+
+TEST(Profile, LoggingOutSavesNothingAndEndsOnTheChoice) {
+    World world;
+    Phone& phone = openProfile(world.emailUser("Noor", "Jansen"));
+    replace(phone, "Jansen", "Unsaved");
+    phone.link.sent.clear();
+    phone.tap("images/iconlor.png");
+    phone.answer(tBOk);
+    phone.tap("images/back.png");
+    phone.waitFor(scene::vesklogreg);
+    EXPECT_THAT(phone.link.sentTo("/users/"), IsEmpty());
+    EXPECT_THAT(phone.link.sentTo("/tag/del"), SizeIs(1));
+    EXPECT_FALSE(phone.hardware.files.exists({Folder::Documents, "login15d.json"}));
+}
+
+}  // namespace
+}  // namespace quimbly::sim
