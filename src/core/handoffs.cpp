@@ -69,6 +69,12 @@ void Handoffs::joinIncoming() {
           .requestactive = true});
 }
 
+void Handoffs::forgetLastVesk() {
+    State& state = app_.state;
+    if (!state.incoming.newvesk && !state.incoming.incomingveskready) state.handoff = {};
+    state.handoff.veskactive = false;
+}
+
 std::string Handoffs::newChannel() {
     return std::to_string(app_.engine.random.between<int64_t>(1, 99'999'999'999));
 }

@@ -29,6 +29,9 @@ public:
     /// Opens the screen for the call that was accepted.
     void joinIncoming();
 
+    /// For the screen that follows the live screen. A call that has been accepted is kept.
+    void forgetLastVesk();
+
 private:
     std::string newChannel();
     void open(VeskHandoff handoff);

@@ -27,15 +27,16 @@ Person addressedAs(const GroupMember& member, std::string name) {
 
 }  // namespace
 
-void Groups::doGetGroups(std::vector<std::string> ids) {
+void Groups::doGetGroups(std::vector<std::string> ids, std::function<void()> done) {
     GroupState& groups = app_.state.groups;
     groups.tguGroups = std::move(ids);
-    if (groups.tguGroups.empty()) return;
+    if (groups.tguGroups.empty()) return done ? done() : void();
     app_.cloud.run("getgroups", {{"uGroups", groups.tguGroups}},
-                   app_.user.guard([&groups, asked = groups.tguGroups](const CloudReply& reply) {
+                   app_.user.guard([&groups, asked = groups.tguGroups, done](const CloudReply& reply) {
                        // An answer from before a join or a leave would undo it.
                        if (reply.ok() && asked == groups.tguGroups)
                            groups.tgGroups = listFromJson<GroupEntry>(reply.result());
+                       if (done) done();
                    }));
 }
 

@@ -17,7 +17,8 @@ public:
     explicit Groups(Context& app) : app_(app) {}
 
     /// Makes `ids` the user's groups and fetches them; `tgGroups` is replaced when the answer comes.
-    void doGetGroups(std::vector<std::string> ids);
+    /// `done`, if given, follows in any case.
+    void doGetGroups(std::vector<std::string> ids, std::function<void()> done = {});
     /// Null for a group that is not among `tgGroups`.
     const GroupEntry* find(const std::string& groupId) const;
 

@@ -81,6 +81,8 @@ struct GroupMember {
     }
     /// The first name is the name up to its first blank.
     Person person() const { return {uid, fbid, name.substr(0, name.find(' ')), name, kNone, ltype}; }
+
+    friend bool operator==(const GroupMember&, const GroupMember&) = default;
 };
 
 /// A group as it is named in a push.

@@ -19,8 +19,7 @@ HomeScreen::HomeScreen(Context& app, Group view)
       actions_(app, visit_, [this] { reloadList(); }) {
     state_.progress.resultexec = false;
     state_.progress.resultdone = true;
-    if (!state_.incoming.newvesk && !state_.incoming.incomingveskready) state_.handoff = {};
-    state_.handoff.veskactive = false;
+    app_.handoffs.forgetLastVesk();
     app_.recentLists.fileEndedVesk();
 
     addBackdrop(backdrop_, dim_);

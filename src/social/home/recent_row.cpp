@@ -2,22 +2,17 @@
 
 #include "core/dates.h"
 #include "core/names.h"
-#include "core/widgets/avatar.h"
-#include "social/widgets/list_parts.h"
+#include "social/widgets/person_row.h"
 
 namespace quimbly::social {
 namespace {
 
-constexpr double rH = Dim::rH;
-
-void addPicture(const Group& row, const RecentEntry& entry, double width) {
+File pictureOf(const RecentEntry& entry) {
     const Person person = entry.person();
-    File picture = FileHandling::pictureOf(person);
-    if (entry.entrytype == EntryType::Group) picture = "images/icontgrow.png";
-    if (person.isAnonymous()) picture = "images/userst.png";
-    if (person.isApp()) picture = "images/appavatar.png";
-    addAvatar(row, {rH / 2, rH / 2}, picture, person.first, person.full,
-              {.size = 0.8 * rH, .radius = 0.36 * rH, .fontSize = width / 12});
+    if (person.isApp()) return "images/appavatar.png";
+    if (person.isAnonymous()) return "images/userst.png";
+    if (entry.entrytype == EntryType::Group) return "images/icontgrow.png";
+    return FileHandling::pictureOf(person);
 }
 
 Colour titleColour(const RecentEntry& entry) {
@@ -39,51 +34,40 @@ const char* blinkingDot(MailState state) {
     }
 }
 
-/// Returns the x from which the markers take up the row.
-double addMarker(const Group& row, const RecentEntry& entry, double width) {
-    const double size = 0.6 * rH;
-    const Point centre{width - 0.4 * rH, rH / 2};
-    if (entry.entrytype == EntryType::ContactRequest) {
-        row.addImage("images/indcr.png", centre, square(size));
-    } else if (entry.entrytype == EntryType::ContactConfirmed) {
-        row.addImage("images/indcc.png", centre, square(size));
-    } else if (entry.entrytype == EntryType::Group) {
-        const bool opens = entry.tmhandled != MailState::Invited;
-        if (opens) row.addImage("images/mrightgreen.png", {width - 0.2 * rH, centre.y}, square(size));
-        if (const char* dot = blinkingDot(entry.tmhandled)) {
-            row.addSprite(dot, opens ? Point{width - 0.55 * rH, centre.y} : centre, square(0.3 * rH), 1200ms);
-        }
-    } else if (entry.tmhandled == MailState::New) {
-        addNewVeskmailMarker(row, centre, size);
-    } else if (entry.tmhandled == MailState::Played) {
-        row.addImage("images/icontmold.png", centre, square(size));
-    } else {
-        return width - 8;
+void addGroupMarker(const Group& view, Point centre, MailState state) {
+    const bool opens = state != MailState::Invited;
+    if (opens) view.addImage("images/mrightgreen.png", centre + Point{16, 0}, square(0.6 * Dim::rH));
+    if (const char* dot = blinkingDot(state)) {
+        view.addSprite(dot, opens ? centre - Point{12, 0} : centre, square(0.3 * Dim::rH), 1200ms);
     }
-    return centre.x - size / 2 - 2;
 }
 
 }  // namespace
 
-void drawRecentRow(const Context& app, const Group& row, const RecentEntry& entry) {
-    const double width = app.dim.xB;
+void drawRecentRow(const Context& app, const Group& view, const RecentEntry& entry) {
     const Person person = entry.person();
-    addPicture(row, entry, width);
-    const double room = addMarker(row, entry, width) - rH;
-    const auto addLine = [&](const std::string& words, double height, double size, Colour colour) {
-        row.addText(words, {rH, height * rH},
-                    {.size = size, .colour = colour, .align = Align::Left, .fit = room});
-    };
+    PersonRow row(view, {app.dim.xB, Dim::rH});
+    row.addAvatar(pictureOf(entry), person, 0.8, 0.36);
 
-    addLine(person.isAnonymous() ? app.tr(text::tTSecretVesk) : cutAfterBytes(entry.fullname, 23), 0.25,
-            width / 20, titleColour(entry));
-    if (entry.username != kNone &&
-        (entry.ltype == LoginType::Email || entry.tmhandled == MailState::Invited)) {
-        addLine("(" + cutAfterBytes(entry.username, 35) + ")", 0.5, width / 24, Colour::grey(0.4));
+    if (entry.entrytype == EntryType::ContactRequest) {
+        row.addMarker("images/indcr.png", 0.6);
+    } else if (entry.entrytype == EntryType::ContactConfirmed) {
+        row.addMarker("images/indcc.png", 0.6);
+    } else if (entry.entrytype == EntryType::Group) {
+        addGroupMarker(view, row.reserveMarker(0.6), entry.tmhandled);
+    } else if (entry.tmhandled == MailState::New) {
+        row.addNewVeskmailMarker();
+    } else if (entry.tmhandled == MailState::Played) {
+        row.addMarker("images/icontmold.png", 0.6);
     }
-    addLine(person.isApp() ? app.tr(text::tTQBM)
-                           : relativeTime(entry.veskseconds, app.state.serverTime, app.state.langnr),
-            0.75, width / 20, Colour::grey(0.7));
+
+    row.addLines({
+        .title = person.isAnonymous() ? app.tr(text::tTSecretVesk) : cutAfterBytes(entry.fullname, 23),
+        .titleColour = titleColour(entry),
+        .username = entry.tmhandled == MailState::Invited ? entry.username : shownUsername(person),
+        .footer = person.isApp() ? app.tr(text::tTQBM)
+                                 : relativeTime(entry.veskseconds, app.state.serverTime, app.state.langnr),
+    });
 }
 
 }  // namespace quimbly::social

@@ -20,8 +20,4 @@ inline void swipeTo(Context& app, std::string_view name, RowEvent::Kind swipe) {
     app.gotoScene(name, swipe == RowEvent::Kind::SwipeLeft ? Effect::SlideLeft : Effect::SlideRight, 150ms);
 }
 
-inline void addNewVeskmailMarker(const Group& row, Point centre, double size) {
-    row.addSprite("images/icontmnew.png", centre, square(size), 1800ms);
-}
-
 }  // namespace quimbly::social
