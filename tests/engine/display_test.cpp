@@ -60,6 +60,9 @@ TEST_F(Display, HandlesToRemovedObjectsDoNothing) {
 }
 
 TEST_F(Display, NothingNeedsPaintingWhileNothingChanges) {
+    const Group hidden = root_.addGroup();
+    hidden.setVisible(false);
+    hidden.addCircle({}, 5, {}).animate({.time = 1s, .x = 5});
     const uint64_t revision = engine_.stage.revision();
     rect_.setPosition(rect_.position());
     rect_.setAlpha(1);

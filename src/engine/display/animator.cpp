@@ -13,6 +13,10 @@ std::shared_ptr<Node> onStage(const std::weak_ptr<Node>& node) {
     return locked && locked->stage ? locked : nullptr;
 }
 
+bool isShown(const Node& node) {
+    return node.visible && (!node.parent || isShown(*node.parent));
+}
+
 }  // namespace
 
 void Animator::start(const std::shared_ptr<Node>& node, Transition transition) {
@@ -64,7 +68,7 @@ bool Animator::advance(Running& transition) {
     if (to.alpha) node->alpha = std::lerp(from.alpha, *to.alpha, progress);
     if (to.scale) node->scale.x = node->scale.y = std::lerp(from.scale, *to.scale, progress);
     if (to.width && rect) rect->size.width = std::lerp(from.width, *to.width, progress);
-    return true;
+    return isShown(*node);
 }
 
 bool Animator::advance(Sprite& sprite) {
@@ -73,7 +77,7 @@ bool Animator::advance(Sprite& sprite) {
     auto& image = std::get<ImageShape>(node->shape);
     const double cycles = millisOf(++sprite.frames) / static_cast<double>(sprite.cycle.count());
     const int frame = static_cast<int>(cycles * image.frames) % image.frames;
-    return std::exchange(image.frame, frame) != frame;
+    return std::exchange(image.frame, frame) != frame && isShown(*node);
 }
 
 }  // namespace quimbly

@@ -28,7 +28,7 @@ public:
     void cancel(const Node& node);
     void loop(const std::shared_ptr<Node>& sprite, Millis cycle);
 
-    /// Returns whether anything changed.
+    /// Returns whether anything changed that is not hidden.
     bool step();
 
 private:

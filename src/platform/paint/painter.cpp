@@ -122,22 +122,18 @@ private:
         const Box box = t(node.extent());
         const double scale = scaleOf(t);
         if (!(rect.size.width > 0 && rect.size.height > 0) || !shows(box, rect.outline.width * scale)) return;
-        if (!isUpright(t)) {
-            return transformed(t, [&] {
-                setPaint(painter_, rect.fill, rect.outline);
-                painter_.drawRoundedRect(toQt(node.extent()), rect.cornerRadius, rect.cornerRadius);
-            });
+        const QRect pixels = rectPixels(box);
+        if (isUpright(t) && rect.cornerRadius <= 0 && rect.outline.width <= 0) {
+            return inBands(pixels, [&](QRect band) { painter_.fillRect(band, toQt(rect.fill)); });
         }
-        if (rect.cornerRadius <= 0 && rect.outline.width <= 0)
-            return painter_.fillRect(rectPixels(box), toQt(rect.fill));
-
-        // An outline is crisp when it is a whole number of pixels wide and its edges lie between pixels.
-        const int pen = rect.outline.width > 0 ? std::max(1, toPixel(rect.outline.width * scale)) : 0;
-        const double inset = pen % 2 / 2.0, radius = rect.cornerRadius * scale;
-        transformed({}, [&] {
-            setPaint(painter_, rect.fill, {rect.outline.colour, 1.0 * pen});
-            painter_.drawRoundedRect(QRectF(rectPixels(box)).adjusted(inset, inset, -inset, -inset), radius,
-                                     radius);
+        if (isBlit(t) && fitsStamp(box.size()) && scaleToKeep(node, scale) == scale) {
+            const QImage stamp = stamps_.rect(rect, pixels.size(), scale);
+            const int margin = (stamp.width() - pixels.width()) / 2;
+            return painter_.drawImage(pixels.topLeft() - QPoint(margin, margin), stamp);
+        }
+        transformed(t, [&] {
+            setPaint(painter_, rect.fill, rect.outline);
+            painter_.drawRoundedRect(toQt(node.extent()), rect.cornerRadius, rect.cornerRadius);
         });
     }
 
@@ -164,20 +160,26 @@ private:
         painter_.drawImage(QPoint(toPixel(corner.x), toPixel(corner.y)), stamp);
     }
 
-    /// In bands, because Qt hands anything taller to its thread pool, and waiting for that costs more than
-    /// it saves.
     void stretch(const QImage& stamp, const Transform& t, const QRectF& place) {
-        constexpr int kBand = 90;
         const Box box = t(Box{place.left(), place.top(), place.right(), place.bottom()});
-        const QRect area = toPixels(box).adjusted(-1, -1, 1, 1) & clip_;
-        for (int top = area.top(); top <= area.bottom(); top += kBand) {
-            painter_.setClipRect(QRect(area.left(), top, area.width(), kBand) & area);
+        inBands(toPixels(box).adjusted(-1, -1, 1, 1), [&](QRect band) {
+            painter_.setClipRect(band);
             transformed(t, [&] {
                 painter_.setRenderHint(QPainter::SmoothPixmapTransform);
                 painter_.drawImage(place, stamp);
             });
-        }
+        });
         painter_.setClipRect(clip_);
+    }
+
+    /// Qt hands anything taller than a band to its thread pool, and waiting for that costs more than it
+    /// saves.
+    template <class Draw>
+    void inBands(QRect area, Draw draw) const {
+        constexpr int kBand = 90;
+        area &= clip_;
+        for (int top = area.top(); top <= area.bottom(); top += kBand)
+            draw(QRect(area.left(), top, area.width(), kBand) & area);
     }
 
     template <class Draw>

@@ -50,11 +50,11 @@ void applyMask(QImage& stamp, const Mask& mask, Size size) {
 
 }  // namespace
 
-void setPaint(QPainter& painter, Colour fill, Outline outline, double scale) {
+void setPaint(QPainter& painter, Colour fill, Outline outline) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(fill.alpha > 0 ? QBrush(toQt(fill)) : QBrush());
-    painter.setPen(outline.width > 0 ? QPen(toQt(outline.colour), outline.width * scale, Qt::SolidLine,
-                                            Qt::SquareCap, Qt::MiterJoin)
+    painter.setPen(outline.width > 0 ? QPen(toQt(outline.colour), outline.width, Qt::SolidLine, Qt::SquareCap,
+                                            Qt::MiterJoin)
                                      : QPen(Qt::NoPen));
 }
 
@@ -94,6 +94,19 @@ QImage Stamps::circle(const CircleShape& circle, double scale) {
         QPainter painter(&stamp);
         setPaint(painter, circle.fill, outline);
         painter.drawEllipse(QRectF(stamp.rect()).center(), diameter / 2, diameter / 2);
+        return stamp;
+    });
+}
+
+QImage Stamps::rect(const RectShape& rect, QSize pixels, double scale) {
+    // An outline is crisp when it is a whole number of pixels wide and its edges lie between pixels.
+    const int pen = rect.outline.width > 0 ? std::max(1, toPixel(rect.outline.width * scale)) : 0;
+    const double radius = rect.cornerRadius * scale, inset = pen / 2.0;
+    return findOrMake(keyOf('r', pixels, rect.fill, rect.outline.colour, pen, radius), [&] {
+        QImage stamp = clearImage(pixels + QSize(2, 2) * (pen / 2));
+        QPainter painter(&stamp);
+        setPaint(painter, rect.fill, {rect.outline.colour, 1.0 * pen});
+        painter.drawRoundedRect(QRectF(stamp.rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
         return stamp;
     });
 }

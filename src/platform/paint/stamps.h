@@ -7,7 +7,7 @@
 
 namespace quimbly {
 
-/// Pictures, dots and texts as bitmaps of the size they have on the screen, ready to be blitted. Those
+/// Pictures, shapes and texts as bitmaps of the size they have on the screen, ready to be blitted. Those
 /// that were used longest ago make room for new ones. `scale` is in pixels to a content unit.
 class Stamps {
 public:
@@ -18,6 +18,8 @@ public:
 
     QImage image(const ImageShape& image, QSize pixels);
     QImage circle(const CircleShape& circle, double scale);
+    /// Reaches beyond `pixels` by the same margin on every side, for the outline.
+    QImage rect(const RectShape& rect, QSize pixels, double scale);
     QImage text(const TextShape& text, double scale);
 
 private:
@@ -27,7 +29,7 @@ private:
     QCache<QByteArray, QImage> cache_;
 };
 
-/// Sets the brush and the pen for a shape, in the painter's own units times `scale`.
-void setPaint(QPainter& painter, Colour fill, Outline outline, double scale = 1);
+/// Sets the brush and the pen for a shape.
+void setPaint(QPainter& painter, Colour fill, Outline outline);
 
 }  // namespace quimbly

@@ -10,6 +10,8 @@ namespace {
 /// Qt's fonts come in whole pixels only, so all text is laid out at this size and then scaled.
 constexpr double kLayoutSize = 48;
 constexpr double kUnlimitedWidth = 1e6;
+/// Fixed, so that an emoji does not push lines apart. Capitals stand in the middle of their line.
+constexpr double kLineHeight = 1.2 * kLayoutSize, kBaseline = 0.95 * kLayoutSize;
 
 double shareOfSlack(Align align) {
     return align == Align::Left ? 0 : align == Align::Centre ? 0.5 : 1;
@@ -49,8 +51,8 @@ TextBlock::TextBlock(const TextShape& text)
     for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
         line.setLineWidth(text.wrapWidth > 0 ? std::min(text.wrapWidth / shrink_, kUnlimitedWidth)
                                              : kUnlimitedWidth);
-        line.setPosition({0, size_.height()});
-        size_ = {std::max(size_.width(), line.naturalTextWidth()), size_.height() + line.height()};
+        line.setPosition({0, size_.height() + kBaseline - line.ascent()});
+        size_ = {std::max(size_.width(), line.naturalTextWidth()), size_.height() + kLineHeight};
     }
     layout_.endLayout();
 
