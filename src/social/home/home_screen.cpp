@@ -56,7 +56,6 @@ void HomeScreen::addMenu() {
 void HomeScreen::enter() {
     if (state_.music.newTBDownloaded) app_.filehandling.clearTBFiles();
     if (state_.groups.tgCreateNew && !state_.groups.tgDoneCreating) {
-        state_.progress.doStatus = StatusCode::TGNW;
         app_.groups.CreateGroup();
     } else {
         reloadList();
@@ -66,17 +65,25 @@ void HomeScreen::enter() {
 }
 
 void HomeScreen::enterFrame() {
-    // Shown before the fetch can replace it, or the strip would never say that a group is being created.
-    app_.status.showPending();
     if (state_.me.logged_in && std::exchange(state_.recent.getRecentPush, false)) app_.missed.getRecentPush();
+    pollGroupCreation();
+    app_.status.showPending();
     if (std::exchange(state_.recent.doReload, false)) reloadList();
-    if (state_.groups.tgDoneCreating && std::exchange(state_.groups.tgCreateNew, false)) {
-        app_.recentLists.fileCreatedGroup();
-    }
     app_.pushTags.registerIfDue();
 
     if (overlay_) pollSignIn();
     if (!joinIncomingVesk() && !overlay_) offerHelpOnce();
+}
+
+void HomeScreen::pollGroupCreation() {
+    GroupState& groups = state_.groups;
+    if (!groups.tgCreateNew) return;
+    // For as long as it takes, this goes before what the fetch of missed vesks has to say.
+    state_.progress.doStatus = groups.tgDoneCreating ? StatusCode::DEL : StatusCode::TGNW;
+    if (!groups.tgDoneCreating) return;
+
+    groups.tgCreateNew = false;
+    groups.tgCreated ? app_.recentLists.fileCreatedGroup() : app_.alerts.tellError();
 }
 
 void HomeScreen::pollSignIn() {

@@ -21,6 +21,7 @@ private:
     void reloadList();
     void handle(const RowEvent& event);
     void handle(AppEvent event);
+    void pollGroupCreation();
     void pollSignIn();
 
     Group backdrop_ = view_.addGroup();
