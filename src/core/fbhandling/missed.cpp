@@ -81,6 +81,9 @@ RecentEntry Missed::entryFor(const RecentVesk& row) {
 bool Missed::file(const RecentVesk& row, const RecentEntry& entry) {
     if (entry.entrytype == EntryType::Group) {
         auto [id, name] = splitStr(row.message, RecentVesk::kGroupSeparator);
+        // News of a join that was still waiting when the user left would bring the group back.
+        const bool member = std::ranges::count(app_.state.groups.tguGroups, id) > 0;
+        if (entry.tmhandled == MailState::Joined && !member) return false;
         return app_.recentLists.updateGroupVeskes({std::move(id), std::move(name)}, entry);
     }
     app_.recentLists.updateVeskes(entry);

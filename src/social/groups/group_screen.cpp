@@ -28,6 +28,8 @@ GroupScreen::GroupScreen(Context& app, Group view)
 }
 
 void GroupScreen::enter() {
+    // Nobody is told when a member leaves, and a veskmail to the group must not go to them.
+    app_.groups.doGetGroups(state_.groups.tguGroups);
     fetchMissed();
 }
 
