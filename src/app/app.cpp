@@ -16,6 +16,7 @@ App::App(Device& device, Settings settings)
     social::addScenes(app);
     account::addScenes(app);
 
+    app.music.checkSpotifyToken();
     app.incoming.registerForPush();
     app.gotoScene(scene::veskinitiate, Effect::Fade, 200ms);
 }

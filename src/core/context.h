@@ -19,6 +19,8 @@
 #include "core/handoffs.h"
 #include "core/help.h"
 #include "core/loadsave.h"
+#include "core/music/music_service.h"
+#include "core/music/snippets.h"
 #include "core/scene_names.h"
 #include "core/state.h"
 #include "core/status.h"
@@ -76,6 +78,8 @@ struct Context {
     RecentLists recentLists{*this};
     Missed missed{*this};
     Incoming incoming{*this};
+    MusicService music{*this};
+    Snippets snippets{*this};
 };
 
 }  // namespace quimbly

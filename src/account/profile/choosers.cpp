@@ -72,7 +72,7 @@ Group Choosers::open(const Phrase& caption) const {
     const Dim& dim = app_.dim;
     app_.playButtonSound();
     const Group chooser = addCover(parent_, dim);
-    chooser.addRect({0, line(-1.5), dim.xB, line(9.5)}, {.fill = kWhite});
+    chooser.addRect({0, Dim::menuHeight, dim.xB, dim.mY}, {.fill = kWhite});
     chooser
         .addText(app_.tr(caption), {dim.xB / 2, line(1)},
                  {.size = dim.xB / 20, .colour = kPurple, .font = Font::Medium, .wrap = 0.9 * dim.xB})

@@ -1,0 +1,57 @@
+#include "core/music/snippets.h"
+
+#include <spdlog/spdlog.h>
+
+#include "core/context.h"
+
+namespace quimbly {
+
+Image addCover(const Group& parent, const File& cover, Point centre, double side) {
+    const Image image = parent.addImage(cover, centre, square(side));
+    return image ? image : parent.addImage("images/tb/defpic.png", centre, square(side));
+}
+
+void Snippets::downloadAudio(const TrackEntry& track, std::function<void(bool)> done) {
+    app_.engine.network.download(track.snipAudio, SnippetFiles::downloaded(track.id).audio,
+                                 [this, done = std::move(done)](bool stored) {
+                                     app_.state.music.newTBDownloaded |= stored;
+                                     if (!stored) spdlog::warn("ERROR IN DOWNLOADING TRACK");
+                                     done(stored);
+                                 });
+}
+
+void Snippets::downloadCovers(const std::vector<TrackEntry>& tracks, Callback done) {
+    if (tracks.empty()) return done();
+    const auto running = std::make_shared<size_t>(tracks.size());
+    for (const TrackEntry& track : tracks) {
+        app_.engine.network.download(track.snipPic, SnippetFiles::downloaded(track.id).cover,
+                                     [running, done](bool) {
+                                         if (--*running == 0) done();
+                                     });
+    }
+}
+
+void Snippets::addFavourite(const TrackEntry& track, std::function<void(bool)> done) {
+    // The files are moved first: the home screen may clear the downloads before the clock has answered.
+    Files& files = app_.device.files;
+    const auto from = SnippetFiles::downloaded(track.id), to = SnippetFiles::kept(track.id);
+    files.move(from.audio, to.audio);
+    if (!isId(track.id) || !files.exists(to.audio)) return done(false);
+    files.copy(from.cover, to.cover);
+
+    app_.getServerTime([this, track, done = std::move(done)](bool) {
+        app_.loadsave.updateTBFavs(track);
+        done(true);
+    });
+}
+
+void Snippets::removeFavourite(const std::string& id) {
+    std::erase_if(app_.loadsave.loadFavourites().entries,
+                  [&](const TbFavEntry& kept) { return kept.id == id; });
+    if (!app_.loadsave.saveFavourites()) return;
+    const auto kept = SnippetFiles::kept(id);
+    app_.device.files.remove(kept.audio);
+    app_.device.files.remove(kept.cover);
+}
+
+}  // namespace quimbly

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/music/music_source.h"
+#include "engine/display/group.h"
+
+namespace quimbly {
+
+struct Context;
+
+/// The channel on which snippets play.
+inline constexpr int tbPlayChannel = 21;
+
+/// Where a snippet's preview and cover lie: where they were downloaded, or among the favourites. An id that
+/// could leave those folders names files that cannot exist.
+struct SnippetFiles {
+    File audio;
+    File cover;
+
+    static SnippetFiles downloaded(const std::string& id) {
+        return {{Folder::Temporary, "tb" + id + ".mp3"}, {Folder::Caches, "tbpic" + id + ".jpg"}};
+    }
+    static SnippetFiles kept(const std::string& id) {
+        const SnippetFiles files = downloaded(id);
+        return {{Folder::Documents, files.audio.name}, {Folder::Documents, files.cover.name}};
+    }
+};
+
+/// A snippet is heard for half its duration.
+inline Millis playingTime(const TbFavEntry& snippet) {
+    return Millis(std::max(snippet.duration, 0) / 2);
+}
+
+/// The cover, or the default one when that cannot be shown.
+Image addCover(const Group& parent, const File& cover, Point centre, double side);
+
+/// Fetches snippets' files, and keeps the favourites.
+class Snippets {
+public:
+    explicit Snippets(Context& app) : app_(app) {}
+
+    void downloadAudio(const TrackEntry& track, std::function<void(bool stored)> done);
+    /// All at once. `done` is called when every download has ended, however it did.
+    void downloadCovers(const std::vector<TrackEntry>& tracks, Callback done);
+
+    /// Makes a downloaded snippet a favourite, stamped with a fresh server time. Without its audio nothing is
+    /// stored. The work is finished whether or not `done` is still wanted.
+    void addFavourite(const TrackEntry& track, std::function<void(bool stored)> done);
+    void removeFavourite(const std::string& id);
+
+private:
+    Context& app_;
+};
+
+}  // namespace quimbly

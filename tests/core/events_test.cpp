@@ -1,0 +1,191 @@
+// What one user causes for another: the push, the row, and what the receiver makes of them.
+
+#include <gmock/gmock.h>
+
+#include "engine/util/json.h"
+#include "world/world.h"
+
+namespace quimbly::sim {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+struct Events : ::testing::Test {
+    World world;
+    Phone& ada = world.socialUser(kAda);
+    Phone& noor = world.emailUser("Noor", "Jansen");
+    const Person toNoor = noor.state().me.person();
+
+    /// Returns whether push and row were accepted.
+    bool send(Push push) {
+        std::optional<bool> accepted;
+        ada.app().pushSender.sendPN(std::move(push), [&](bool outcome) { accepted = outcome; });
+        world.run(200ms);
+        return accepted.value();
+    }
+    void callWhileClosed() {
+        noor.quit();
+        send({.type = PushType::Live, .to = toNoor});
+    }
+    /// The codes of Noor's entries about others, newest first.
+    std::vector<std::string> filed() {
+        std::vector<std::string> codes;
+        for (const RecentEntry& entry : noor.app().loadsave.loadVeskes()) {
+            if (entry.userid.size() > 1) codes.push_back(toCode(entry.entrytype) + toCode(entry.tmhandled));
+        }
+        return codes;
+    }
+};
+
+TEST_F(Events, APushGoesToTheObjectIdOfSomebodyWithoutASocialId) {
+    Person found = toNoor;
+    found.fbid = "0";
+    ASSERT_TRUE(send({.type = PushType::Live, .to = found, .text = kAda}));
+    EXPECT_EQ(noor.alert().message, "Noor, Ada would like to vesk you");
+
+    const Json custom{{"fb", "1001"},      {"fi", ada.state().me.user_id},
+                      {"full", kAda},      {"first", "Ada"},
+                      {"tofirst", "Noor"}, {"ttype", "T"},
+                      {"ft", "F"},         {"fu", "LINDQVIST"}};
+    const Json expected{
+        {"platform", {0, 1}},  {"msg", kAda},
+        {"sound", "ta.mp3"},   {"badge", "+1"},
+        {"tags", {toNoor.id}}, {"payload", {{"alert", kAda}, {"sound", "ta.mp3"}, {"custom", custom}}}};
+    EXPECT_EQ(parseJson(ada.link.sentTo("/push/all").at(0).body), expected);
+}
+
+TEST_F(Events, TheSenderLearnsOfEachFailureAndAFailedPushLeavesNoRow) {
+    const Push mail{.type = PushType::Mail, .to = toNoor, .moves = {{}}};
+    ada.link.answer("/push/all");
+    EXPECT_FALSE(send(mail));
+    ada.link.answer("/push/all", {503});
+    EXPECT_FALSE(send(mail));
+    EXPECT_THAT(ada.link.sentTo("RecentVesk"), IsEmpty());
+    ada.link.answer("RecentVesk", {500});
+    EXPECT_FALSE(send(mail));
+
+    ada.link.answer("/time/0", {200, "[0]"});
+    EXPECT_TRUE(send(mail));
+    EXPECT_GE(parseJson(ada.link.sentTo("RecentVesk").back().body)["time"], EventLoop::kEpoch);
+}
+
+TEST_F(Events, OnlyOneCallRingsAtATimeAndOtherPushesOnlyMoveTheBadge) {
+    send({.type = PushType::Mail, .to = toNoor});
+    send({.type = PushType::ContactRequest, .to = toNoor});
+    EXPECT_FALSE(noor.hasAlert());
+    EXPECT_EQ(noor.hardware.system.badge(), 1);
+
+    send({.type = PushType::SecretLive, .to = toNoor, .stChannel = "77"});
+    send({.type = PushType::Live, .to = toNoor});
+    ASSERT_THAT(noor.hardware.dialogs.queue, SizeIs(1));
+    EXPECT_EQ(noor.alert().title, noor.tr(text::tTSecretVesk));
+    noor.answer(text::tBVesk);
+    EXPECT_EQ(noor.state().handoff.stChannel, "77");
+    EXPECT_EQ(noor.state().handoff.partner.username, "-");
+}
+
+TEST_F(Events, RequestsReplaceEachOtherWhileVeskmailsAllStay) {
+    noor.quit();
+    const std::vector<MailEvent> moves{{"1", "2", "3", "B", "0", 4}};
+    for (const PushType type :
+         {PushType::Live, PushType::Live, PushType::Mail, PushType::Mail, PushType::ContactConfirmed}) {
+        send(
+            {.type = type, .to = toNoor, .moves = type == PushType::Mail ? moves : std::vector<MailEvent>()});
+    }
+    noor.restart();
+    EXPECT_THAT(filed(), ElementsAre("C-", "MN", "MN"));
+    const auto& entries = noor.state().recent.myVeskes;
+    EXPECT_NE(entries[1].tmname, entries[2].tmname);
+    EXPECT_EQ(noor.app().loadsave.loadVeskmail(entries[2].tmname), moves);
+    EXPECT_EQ(noor.app().loadsave.loadContacts().at(2).favind, Relation::Contact);
+}
+
+TEST_F(Events, AFetchedCallIsMissedWhenDeclinedOrWhenTheClockFails) {
+    callWhileClosed();
+    noor.restart();
+    EXPECT_THAT(filed(), IsEmpty());
+    noor.answer(text::tBNoThanks);
+    EXPECT_THAT(filed(), ElementsAre("M-"));
+
+    callWhileClosed();
+    noor.link.answer("/time/0");
+    noor.restart();
+    EXPECT_FALSE(noor.hasAlert());
+}
+
+TEST_F(Events, AFetchedCallDoesNotRingOverAnotherAlert) {
+    Phone& bram = world.socialUser(kBram);
+    for (Phone* second : {&ada, &bram}) {
+        callWhileClosed();
+        noor.link.holdUp = [](const HttpRequest& request) {
+            return request.url.find("/time/") != std::string::npos ? 3s : 0s;
+        };
+        noor.restart();
+        second->app().pushSender.sendPN({.type = PushType::Live, .to = toNoor});
+        world.run(4s);
+        EXPECT_THAT(noor.hardware.dialogs.queue, SizeIs(1));
+        // Ada's first call is the very one that rings, unless Bram got in between.
+        EXPECT_THAT(filed(), SizeIs(second == &bram ? 1 : 0));
+    }
+}
+
+TEST_F(Events, GroupActivityOutlivesARestartAndIsDeletedPerGroup) {
+    const auto file = [&](const char* group) {
+        RecentEntry mail = RecentEntry::of(ada.state().me.person(), EntryType::Group, 0, MailState::GroupNew);
+        mail.tmname = std::string(group) + ".json";
+        noor.app().loadsave.saveVeskmail({}, mail.tmname);
+        noor.app().recentLists.updateGroupVeskes({group, group}, mail);
+        noor.restart();
+    };
+    file("first");
+    file("second");
+    noor.app().groups.leave("second");
+    ASSERT_THAT(noor.app().loadsave.loadGroupVeskes(), SizeIs(2));
+    EXPECT_EQ(noor.state().recent.tgVeskes[0].id, "first");
+    EXPECT_TRUE(noor.hardware.files.exists({Folder::Documents, "first.json"}));
+    EXPECT_FALSE(noor.hardware.files.exists({Folder::Documents, "second.json"}));
+}
+
+TEST_F(Events, PeopleWithoutASocialIdDoNotReplaceEachOther) {
+    for (const char* id : {"one", "two"}) {
+        noor.app().recentLists.updateVeskes(RecentEntry::of({.id = id}, EntryType::Held, 0));
+    }
+    EXPECT_THAT(filed(), ElementsAre("T-", "T-"));
+}
+
+TEST(Realtime, KeepsOrderOnAJitteryLinkAndResumesABrokenPoll) {
+    World world;
+    Phone& sender = world.addPhone();
+    Phone& listener = world.addPhone();
+    sender.link.jitter = listener.link.jitter = 80ms;
+    std::vector<int> sent, heard;
+    listener.app().connection.subscribe("a/b c", {[&](const Json& message) { heard.push_back(message); }});
+    world.run(500ms);
+
+    for (int n = 0; n < 40; ++n) {
+        sender.app().connection.publish("a/b c", sent.emplace_back(n));
+        listener.link.setUp(n < 10 || n > 30);
+        world.run(40ms);
+    }
+    world.run(10s);
+    EXPECT_EQ(heard, sent);
+}
+
+TEST(MusicToken, IsRenewedOnlyTenMinutesBeforeItRunsOut) {
+    World world;
+    Phone& phone = world.addPhone();
+    phone.quit();
+    phone.link.answer("/api/token", {200, R"({"access_token":"t","expires_in":660})"});
+    phone.link.sent.clear();
+    phone.restart();
+    for (const size_t requests : {1, 2}) {
+        world.run(40s);
+        phone.app().music.checkSpotifyToken();
+        EXPECT_THAT(phone.link.sentTo("/api/token"), SizeIs(requests));
+    }
+}
+
+}  // namespace
+}  // namespace quimbly::sim
