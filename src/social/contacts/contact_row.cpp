@@ -47,7 +47,7 @@ void drawSearchRow(const Context& app, const Group& view, const std::string& lab
 void drawCommandRow(const Context& app, const Group& view, const File& icon, const Phrase& label) {
     const PersonRow row(view, {app.dim.xB, kUnit});
     row.addAvatar(icon, {}, 0.9, 0.45);
-    row.addLines({.title = app.tr(label), .titleColour = kGreen});
+    row.addParagraph(app.tr(label), kGreen);
 }
 
 void drawContactRow(Context& app, const Group& view, const ContactEntry& contact, TapMode mode) {

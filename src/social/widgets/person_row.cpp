@@ -7,7 +7,7 @@ namespace quimbly::social {
 void PersonRow::addAvatar(const std::optional<File>& picture, const Person& person, double diameter,
                           double radius) const {
     const double unit = size_.height;
-    quimbly::addAvatar(view_, {unit / 2, unit / 2}, picture, person.first.empty() ? kNone : person.first,
+    quimbly::addAvatar(view_, {indent() / 2, unit / 2}, picture, person.first.empty() ? kNone : person.first,
                        person.full,
                        {.size = diameter * unit,
                         .radius = radius * unit,
@@ -23,13 +23,21 @@ void PersonRow::addNewVeskmailMarker() {
 }
 
 Point PersonRow::reserveMarker(double size) {
-    const Point centre{size_.width - std::min(size_.height / 2, 32.0), size_.height / 2};
+    const Point centre{size_.width - std::clamp(size_.height / 2, 30.0, 32.0), size_.height / 2};
     textEnd_ = centre.x - size * size_.height / 2 - 2;
     return centre;
 }
 
+void PersonRow::addParagraph(const std::string& words, Colour colour) const {
+    const Size room{textEnd_ - indent(), 0.75 * size_.height};
+    view_
+        .addText(words, {indent(), size_.height / 2},
+                 {.size = size_.width / 20, .colour = colour, .align = Align::Left, .wrap = room.width})
+        .shrinkToFit(room);
+}
+
 void PersonRow::addLines(const Lines& lines) const {
-    const double left = std::max(size_.height, 58.0);
+    const double left = indent();
     const auto addLine = [&](const std::string& words, double y, double size, Colour colour) {
         view_.addText(words, {left, y * size_.height},
                       {.size = size, .colour = colour, .align = Align::Left, .fit = textEnd_ - left});

@@ -27,8 +27,13 @@ public:
     /// For a marker of the caller's own making; returns its centre.
     Point reserveMarker(double size);
     void addLines(const Lines& lines) const;
+    /// In place of the lines: one text that wraps.
+    void addParagraph(const std::string& words, Colour colour) const;
 
 private:
+    /// The width of the picture's column.
+    double indent() const { return std::max(size_.height, 62.0); }
+
     Group view_;
     Size size_;
     double textEnd_;
