@@ -10,6 +10,9 @@ struct StatusMessage {
     Phrase message;
 };
 
+/// Nothing follows a search that found nothing, so its message goes by itself.
+constexpr Millis kTimeToRead = 3s;
+
 using enum StatusCode;
 constexpr StatusMessage kMessages[] = {
     {CHKT, {"CHECKING MISSED VESKES", "CONTROLEREN GEMISTE VESKES", "COMPROBANDO VESK PERDIDOS"}},
@@ -38,6 +41,9 @@ void Status::show(StatusCode code) {
         message_ = strip_.addText("...", {}, {.size = dim.xB / 30, .colour = kGreen});
     }
     message_.setText(app_.tr(std::ranges::find(kMessages, code, &StatusMessage::code)->message));
+
+    expiry_.cancel();
+    if (code == NORS) expiry_ = app_.engine.timers.after(kTimeToRead, [this] { remove(); });
 }
 
 void Status::showPending() {

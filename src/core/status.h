@@ -2,6 +2,7 @@
 
 #include "core/state.h"
 #include "engine/display/group.h"
+#include "engine/timers.h"
 
 namespace quimbly {
 
@@ -22,6 +23,7 @@ private:
     Context& app_;
     Group strip_;
     Text message_;
+    Timer expiry_;
 };
 
 }  // namespace quimbly

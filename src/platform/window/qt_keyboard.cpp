@@ -81,7 +81,10 @@ private:
     void layOut() {
         // A hidden widget gets no keys, so a field that must not be seen lies outside the window.
         edit_->setGeometry(canBeSeen() ? keyboard_.window_.toWindow(box_) : QRect(-2, -2, 1, 1));
-        edit_->setFont(typeface(QFont::Normal, fontSize_ * keyboard_.window_.zoom()));
+        const double fontPixels = fontSize_ * keyboard_.window_.zoom();
+        const auto margin = static_cast<int>(fontPixels / 2);
+        edit_->setFont(typeface(QFont::Normal, fontPixels));
+        edit_->setTextMargins(margin, 0, margin, 0);
     }
 
     bool eventFilter(QObject*, QEvent* event) override {

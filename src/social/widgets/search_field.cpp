@@ -36,6 +36,7 @@ void SearchField::addButton(const char* picture, Box box, void (SearchField::*ac
         if (busy()) return;
         app_.playButtonSound();
         (this->*action)();
+        if (!isOpen() && handlers_.dismissedByButton) handlers_.dismissedByButton();
     });
 }
 

@@ -21,6 +21,8 @@ public:
         std::function<void(const std::string& query)> search;
         /// The same without a text, or the close button. The field has closed.
         Callback dismissed;
+        /// Follows `dismissed` when a press caused it. May be empty.
+        Callback dismissedByButton;
     };
 
     /// The decorations go on top of `parent` whenever the field opens. The handlers end with `visit`.
