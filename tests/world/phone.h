@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "core/context.h"
+#include "live/menus/tool.h"
 #include "world/headless_device.h"
 
 namespace quimbly::sim {
@@ -65,6 +66,19 @@ public:
     /// Both need an open camera.
     void takePhoto(Size pixels = {400, 300});
     void cancelCamera();
+
+    // On the live screen.
+    /// Opens a tool's menu, after dragging the strip if the tool is out of sight.
+    void chooseTool(live::Tool tool);
+    /// These two turn draw mode on. Numbers count from 1.
+    void chooseColour(int number);
+    void chooseStroke(int number);
+    void chooseTrash();
+    void pressUndo();
+    /// Presses the leave button, and confirms if a partner is there.
+    void leaveVesk();
+    /// From the bottom up.
+    std::vector<LineShape> lines();
 
     bool hasAlert() const { return !hardware.dialogs.queue.empty(); }
     const Alert& alert() const;

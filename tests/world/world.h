@@ -28,6 +28,15 @@ public:
     /// case, whose address is that name at example.org, and whose password is `kPassword`.
     Phone& emailUser(const std::string& first, const std::string& last, const PhoneOptions& options = {});
 
+    struct Vesk {
+        Phone& caller;
+        Phone& callee;
+    };
+    /// Ada has called Bram; both are live, and the intro is over.
+    Vesk liveVesk();
+    /// The same for two phones that are signed in.
+    Vesk liveVesk(Phone& caller, Phone& callee);
+
     void run(Uptime duration) { loop.run(duration); }
     /// Returns whether the condition came true in time.
     bool runUntil(const std::function<bool()>& condition, Uptime limit = 10s);
