@@ -34,6 +34,10 @@ std::string localDateAndTime(UnixTime time) {
     return formatLocal("%c", time);
 }
 
+std::string localYear(UnixTime time) {
+    return formatLocal("%Y", time);
+}
+
 std::string relativeTime(UnixTime then, UnixTime now, Language language) {
     // An entry can be newer than the last reading of the server's clock.
     const UnixTime age = std::max<UnixTime>(now - then, 0);

@@ -54,7 +54,7 @@ void LiveScreen::processelement(const Element& element) {
         case Action::Heartbeat:  // Has done its work by arriving.
         case Action::FingerRest:
         case Action::FingerCancel: return;
-        case Action::Snippet: return;
+        case Action::Snippet: return snippets_.newremoteveskbeat(element);
     }
 }
 

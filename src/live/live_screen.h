@@ -6,6 +6,7 @@
 #include "live/draw/partner_finger.h"
 #include "live/mail/player.h"
 #include "live/mail/recorder.h"
+#include "live/music/music_menu.h"
 #include "live/play/flying_items.h"
 #include "live/screen/waiting.h"
 
@@ -46,6 +47,9 @@ private:
     PartnerFinger partnerFinger_{vesk_};
 
     FlyingItems flying_{vesk_};
+
+    SnippetPlayer snippets_{vesk_, flying_};
+    MusicMenu musicMenu_{vesk_, menus_, snippets_};
 
     bool partnerLeft_ = false;
 };

@@ -1,0 +1,87 @@
+#include "live/music/snippet_player.h"
+
+#include "core/names.h"
+#include "live/protocol/tb_meta.h"
+#include "live/screen/time_bar.h"
+
+namespace quimbly::live {
+namespace {
+
+constexpr double kPopupHeight = Dim::menuHeight + Dim::submH;
+constexpr size_t kLongestName = 26;
+constexpr Colour kGrey = Colour::grey(0.8);
+
+}  // namespace
+
+void SnippetPlayer::newveskbeat(const TbFavEntry& snippet, Origin origin) {
+    if (vesk_.hasAudience()) vesk_.sendNow(encodeStr(snippet));
+    play(snippet, origin);
+}
+
+void SnippetPlayer::newremoteveskbeat(const Element& element) {
+    const TbFavEntry snippet = decodeStr(element);
+    download_.renew();
+    auto coverDone = download_.guard([this, snippet](bool stored) {
+        if (stored) play(snippet, Origin::Download);
+    });
+    vesk_.app.snippets.downloadAudio(
+        snippet, download_.guard([this, snippet, coverDone](bool stored) mutable {
+            if (!stored || snippet.snipPic == kNone) return coverDone(stored);
+            vesk_.app.engine.network.download(snippet.snipPic, SnippetFiles::downloaded(snippet.id).cover,
+                                              coverDone);
+        }));
+}
+
+void SnippetPlayer::play(const TbFavEntry& snippet, Origin origin) {
+    const SnippetFiles files =
+        (origin == Origin::Favourite ? SnippetFiles::kept : SnippetFiles::downloaded)(snippet.id);
+    vesk_.app.state.progress.doStatus = StatusCode::DEL;
+    vesk_.app.device.audio.play(files.audio, tbPlayChannel);
+    flying_.launch(vesk_.layers.play.addSprite("images/tb/tbsheet.png", vesk_.playArea.centre(),
+                                               square(2 * Palettes::iconsize), 600ms),
+                   {flying_.drawVelocity(), playingTime(snippet)});
+    tbPopup(snippet, files.cover, origin);
+
+    end_.cancel();
+    end_ = vesk_.visit.after(playingTime(snippet), [this] {
+        vesk_.layers.musicPopup.clear();
+        vesk_.app.device.audio.stop(tbPlayChannel);
+    });
+}
+
+void SnippetPlayer::tbPopup(const TbFavEntry& snippet, const File& cover, Origin origin) {
+    const Context& app = vesk_.app;
+    const Group& popup = vesk_.layers.musicPopup;
+    const double width = vesk_.dim.xB, q = kPopupHeight / 4;
+    const Box box{0, 0, width, kPopupHeight};
+    const double x = (0.95 * kPopupHeight + width) / 2, room = width - kPopupHeight - 8;
+
+    popup.clear();
+    popup.addRect(box, {.fill = kWhite, .alpha = 0.9, .outline = {kGreen, 1}});
+    addCover(popup, cover, {kPopupHeight / 2, kPopupHeight / 2}, 0.9 * kPopupHeight);
+    popup.addText(trimText(snippet.title, kLongestName), {x, 1.5 * q}, {.size = 14, .fit = room});
+    popup.addText(trimText(snippet.artist, kLongestName), {x, 2.5 * q},
+                  {.size = 14, .font = Font::Medium, .fit = room});
+    popup.addText(app.tr(text::tLTBNowPlaying), {x, 3.5 * q}, {.size = 10, .colour = kGreen});
+    addTimeBar(popup, {width / 2, kPopupHeight}, width, kPurple, playingTime(snippet));
+
+    const bool isFav = origin == Origin::Favourite;
+    const Text label =
+        popup.addText(app.tr(isFav ? text::tLTBFavTB : text::tLTBAddFavs), {0.975 * width, 0.5 * q},
+                      {.size = 10, .colour = isFav ? kGrey : kGreen, .align = Align::Right});
+    if (!isFav) offerToKeep(snippet, popup.addHitArea(box), label);
+}
+
+void SnippetPlayer::offerToKeep(const TbFavEntry& snippet, const DisplayObject& button, const Text& label) {
+    button.onPressBegan([&app = vesk_.app, snippet, button, label](Point) {
+        button.remove();
+        app.playButtonSound();
+        app.snippets.addFavourite(snippet, [&app, label](bool stored) {
+            if (!stored) return;
+            label.setText(app.tr(text::tLTBFavAdded));
+            label.setColour(kGrey);
+        });
+    });
+}
+
+}  // namespace quimbly::live
