@@ -1,5 +1,6 @@
 #include "live/live_screen.h"
 
+#include "live/draw/finger_marks.h"
 #include "live/screen/intro.h"
 
 namespace quimbly::live {
@@ -12,6 +13,7 @@ LiveScreen::LiveScreen(Context& app, Group view) : Screen(app, std::move(view), 
     vesk_.channel.received.listen(visit_, show);
     player_.veskin.listen(visit_, show);
     vesk_.channel.partnerHeard.listen(visit_, [this] { partnerHeard(); });
+    ownFinger_.touching.listen(visit_, [this](const DisplayObject& finger) { CheckCollision(finger); });
     bar_.leavePressed.listen(visit_, [this] { askToLeave(); });
     waiting_.ended.listen(visit_, [this] { begin(); });
     waiting_.cancelled.listen(visit_, [this] {
@@ -29,6 +31,9 @@ void LiveScreen::enterFrame() {
     if (vesk_.handoff.forceGoBack || state_.incoming.newvesk) return goBack();
     app_.status.showPending();
     waiting_.step();
+    ball_.step();
+    fall_.step();
+    sparks_.step();
     flying_.stepFlyingItems();
 }
 
@@ -40,22 +45,27 @@ void LiveScreen::processelement(const Element& element) {
         case Action::Line: return drawing_.receiveLine(element);
         case Action::Undo: return drawing_.doEraseRemote();
         case Action::Trash: return drawing_.clear();
-        case Action::Indicator: return bar_.processIndicator(element);
+        case Action::Indicator: letters_.clearPartnerBar(); return bar_.processIndicator(element);
         case Action::Leave: return partnerLost();
-        case Action::Icon:
-        case Action::Letter:
-        case Action::Note:
-        case Action::Symbol:
-        case Action::Text:
-        case Action::Shake:
-        case Action::Photo:
-        case Action::Ball:
-        case Action::BallOut:
+        case Action::Icon: return icons_.showPartnerIcon(element);
+        case Action::Letter: return letters_.showLetterIcon(element);
+        case Action::Note: return piano_.showPartnerNote(element);
+        case Action::Symbol: return symbols_.receive(element);
+        case Action::Text: return letters_.showPartnerText(element);
+        case Action::Shake: return fall_.receive(element);
+        case Action::Photo: return photos_.showReceivedPhoto(element);
+        case Action::Ball: return ball_.processBall(element);
+        case Action::BallOut: return ball_.processClaim(element);
         case Action::Heartbeat:  // Has done its work by arriving.
         case Action::FingerRest:
         case Action::FingerCancel: return;
         case Action::Snippet: return snippets_.newremoteveskbeat(element);
     }
+}
+
+void LiveScreen::CheckCollision(const DisplayObject& finger) {
+    if (ball_.inPlay()) return ball_.hitBy(finger);
+    if (Collided(finger, partnerFinger_.image())) sparks_.burst(finger.position());
 }
 
 void LiveScreen::begin() {

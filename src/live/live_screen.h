@@ -7,7 +7,13 @@
 #include "live/mail/player.h"
 #include "live/mail/recorder.h"
 #include "live/music/music_menu.h"
-#include "live/play/flying_items.h"
+#include "live/photo/photo_menu.h"
+#include "live/play/ball.h"
+#include "live/play/icons.h"
+#include "live/play/piano.h"
+#include "live/play/sparks.h"
+#include "live/play/symbols.h"
+#include "live/play/text_entry.h"
 #include "live/screen/waiting.h"
 
 namespace quimbly::live {
@@ -28,6 +34,7 @@ private:
 
     /// Hands an element of the partner, or of a veskmail, to the part that shows it.
     void processelement(const Element& element);
+    void CheckCollision(const DisplayObject& finger);
     void partnerHeard();
     void partnerLost();
     void begin();
@@ -47,6 +54,16 @@ private:
     PartnerFinger partnerFinger_{vesk_};
 
     FlyingItems flying_{vesk_};
+    ThemeFall fall_{vesk_};
+    Sparks sparks_{vesk_};
+    Icons icons_{vesk_, menus_, flying_, fall_};
+    Symbols symbols_{vesk_, menus_, flying_, fall_};
+    Piano piano_{vesk_, menus_, flying_};
+    Letters letters_{vesk_, menus_, flying_};
+    TextEntry textEntry_{vesk_, menus_, letters_};
+    Photos photos_{vesk_, flying_};
+    PhotoMenu photoMenu_{vesk_, menus_, photos_};
+    Ball ball_{vesk_, menus_};
 
     SnippetPlayer snippets_{vesk_, flying_};
     MusicMenu musicMenu_{vesk_, menus_, snippets_};

@@ -15,6 +15,7 @@ std::vector<Person> recipientsOf(const State& state) {
 Vesk::Vesk(Context& context, const Scope& scope, Group view)
     : app(context),
       dim(app.dim),
+      palettes(app.state.palettes),
       visit(scope),
       playArea(dim.playArea()),
       layers{std::move(view)},

@@ -5,6 +5,9 @@
 
 namespace quimbly::live {
 
+/// Of the bottom bar and the strip of tools together.
+inline constexpr double kBarsHeight = Dim::menuHeight + Dim::submH;
+
 /// The live screen from the bottom up.
 struct Layers {
     Group view;
@@ -32,6 +35,7 @@ public:
 
     Context& app;
     const Dim& dim;
+    const Palettes& palettes;
     const Scope& visit;
     const Box playArea;
     const Layers layers;

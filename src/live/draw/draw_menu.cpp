@@ -19,7 +19,7 @@ DrawMenu::DrawMenu(Vesk& vesk, Menus& menus, Drawing& drawing)
 
 void DrawMenu::build(const Group& contents) {
     const Pen pen = drawing_.pen;
-    auto item = vesk_.app.state.palettes.drawIcons.begin();
+    auto item = vesk_.palettes.drawIcons.begin();
 
     for (int stroke = 1; stroke <= Palettes::drawMaxStrokes; ++stroke, ++item) {
         const Pen offered{pen.drawColorId, stroke};

@@ -19,9 +19,8 @@ void liftFinger(std::vector<MailEvent>& moves) {
 
 void Recorder::recordVesk() {
     for (const Person& recipient : vesk_.recipients) copies_.push_back({recipient});
-    counter_ =
-        vesk_.layers.play.addText("", {vesk_.playArea.centre().x, 1.5 * (Dim::menuHeight + Dim::submH)},
-                                  {.size = vesk_.dim.xB / 5, .colour = Colour::grey(0.4)});
+    counter_ = vesk_.layers.play.addText("", {vesk_.playArea.centre().x, 1.5 * kBarsHeight},
+                                         {.size = vesk_.dim.xB / 5, .colour = Colour::grey(0.4)});
     counter_.setAlpha(0.2);
     showBudget();
     vesk_.veskout.listen(vesk_.visit, [this](const Element& element) {
