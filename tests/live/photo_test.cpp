@@ -1,0 +1,82 @@
+#include "live/live_test.h"
+
+namespace quimbly::live {
+namespace {
+
+class Photo : public LiveVesk {
+protected:
+    void openCamera() {
+        ada.chooseTool(Tool::Photo);
+        ada.tap("images/masks/im4.png");
+    }
+
+    /// For every photo in flight, its picture and its mask.
+    static std::vector<std::pair<std::string, std::string>> photos(Phone& phone) {
+        std::vector<std::pair<std::string, std::string>> found;
+        for (const Seen& thing : phone.everything()) {
+            const auto* image = thing.as<ImageShape>();
+            if (!image || !image->mask || image->size != square(150)) continue;
+            found.emplace_back(thing.name, static_cast<const NamedPicture&>(*image->mask->picture).name);
+        }
+        return found;
+    }
+
+    const Matcher<std::pair<std::string, std::string>> taken =
+        Pair(StartsWith("pic"), "images/masks/iconmask4.png");
+};
+
+TEST_F(Photo, ItFliesMaskedOnBothPhonesAndLeavesTheStore) {
+    openCamera();
+    ada.takePhoto();
+    world.run(2400ms);
+    EXPECT_THAT(photos(bram), ElementsAre(taken));
+    ada.tap("images/disconnect.png");
+    EXPECT_FALSE(ada.hasAlert());
+    EXPECT_THAT(photos(ada), IsEmpty());
+    world.run(100ms);
+    EXPECT_THAT(photos(ada), ElementsAre(taken));
+
+    forge(published(ada, Action::Photo).at(0).id + ",10,0,F,0");
+    EXPECT_THAT(photos(bram),
+                ElementsAre(taken, Pair("images/defaultpic.png", "images/masks/iconmask1.png")));
+}
+
+TEST_F(Photo, ACancelledCameraOrAFailedUploadBringsBackTheAvatar) {
+    ada.link.answer("/files/");
+    for (const bool cancelled : {true, false}) {
+        openCamera();
+        world.run(500ms);
+        EXPECT_TRUE(bram.sees("images/indcamera.png"));
+        cancelled ? ada.cancelCamera() : ada.takePhoto();
+        world.run(2600ms);
+        EXPECT_FALSE(bram.sees("images/indcamera.png"));
+        EXPECT_THAT(photos(ada), SizeIs(cancelled ? 0 : 1));
+        EXPECT_THAT(photos(bram), IsEmpty());
+    }
+}
+
+TEST_F(Photo, OneThatCannotBeShownGivesTheDefaultPictureAndIsNotDeleted) {
+    const HttpResponse answers[] = {{}, {404}, {200, "no picture"}};
+    for (const HttpResponse& answer : answers) {
+        bram.link.answer("photos.example", answer);
+        forge("http://photos.example/a.jpg,1,0,F,a.jpg");
+    }
+    forge("file:///etc/passwd,1,0,F,a.jpg");
+    EXPECT_THAT(photos(bram), AllOf(SizeIs(4), Each(Key("images/defaultpic.png"))));
+    EXPECT_THAT(bram.link.sentTo("passwd"), IsEmpty());
+    EXPECT_THAT(bram.link.sentTo("deletepic"), IsEmpty());
+}
+
+TEST_F(Photo, AloneItFliesAtOnceAndGoesNowhere) {
+    ada.leaveVesk();
+    ada.app().handoffs.playAlone();
+    ada.waitFor(scene::veskactive);
+    ada.link.sent.clear();
+    openCamera();
+    ada.takePhoto();
+    EXPECT_THAT(photos(ada), ElementsAre(taken));
+    EXPECT_THAT(ada.link.sent, IsEmpty());
+}
+
+}  // namespace
+}  // namespace quimbly::live
