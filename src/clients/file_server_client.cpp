@@ -1,12 +1,13 @@
 #include "clients/file_server_client.h"
 
 #include "engine/util/json.h"
+#include "engine/util/strings.h"
 #include "engine/util/url.h"
 
 namespace quimbly {
 
 std::string FileServerClient::fileUrl(const std::string& name) const {
-    return "http://" + settings_.mcAppId + "/files/" + percentEncode(name);
+    return origin() + "/files/" + percentEncode(name);
 }
 
 void FileServerClient::uploadJpeg(const std::string& name, std::string bytes,
@@ -25,10 +26,15 @@ void FileServerClient::rename(const std::string& filepath, const std::string& ne
                      std::move(done));
 }
 
+/// The settings give no scheme. The cloud's token goes here too, so it travels as safely as it does there.
+std::string FileServerClient::origin() const {
+    return (lowerCase(settings_.cloudUrl).starts_with("https:") ? "https://" : "http://") + settings_.mcAppId;
+}
+
 HttpRequest FileServerClient::prepare(const std::string& path, std::string contentType,
                                       std::string body) const {
     return {.method = "POST",
-            .url = "http://" + settings_.mcAppId + path,
+            .url = origin() + path,
             .headers = {{"X-Api-Key", settings_.mcApiKey},
                         {"X-Parse-Session-Token", cloud_.sessionToken()},
                         {"Content-Type", std::move(contentType)}},

@@ -20,6 +20,7 @@ public:
     void rename(const std::string& filepath, const std::string& newpath, HttpHandler done = {});
 
 private:
+    std::string origin() const;
     HttpRequest prepare(const std::string& path, std::string contentType, std::string body) const;
 
     Network& network_;

@@ -1,0 +1,88 @@
+import { idForTag, userWithId } from './accounts.js';
+import { define, listOf, onCreate, refuse, tagOf, textOf, textsOf } from './api.js';
+import { sql } from './database.js';
+import { VESK_TEXTS } from './schema.js';
+
+/** The ids that an anonymous sender goes by. */
+const ANONYMOUS_ID = 'B';
+const ANONYMOUS_TAG = '2';
+
+const isContactEvent = row => row.message === '#CR#' || row.message === '#CC#';
+const isLiveRequest = row => row.tmhandled === '-' && !isContactEvent(row);
+
+/** Leaves only the title and the channel number, whatever else the sender's phone has put in. */
+function makeAnonymous(row) {
+  if (isContactEvent(row) || !['-', 'N'].includes(row.tmhandled)) {
+    refuse('OPERATION_FORBIDDEN', 'Only a vesk or a veskmail can be anonymous.');
+  }
+  row.fromFbUser = ANONYMOUS_TAG;
+  row.firstName = row.fullName = row.message;
+  if (!/^\d{1,18}$/.test(row.fromUsername)) row.fromUsername = '0';
+}
+
+/** The object id of the person whom a phone names by object id, by tag or by both. */
+const personId = async (id, tag) => (await userWithId(id))?.objectId ?? (await idForTag(tag)) ?? id;
+
+/** What a receiver gets of a stored row. Above all, that is not its `sender`. */
+const delivered = row => ({
+  objectId: row.objectId,
+  createdAt: row.createdAt.toISOString(),
+  ...textsOf(row, VESK_TEXTS),
+  time: row.time,
+  veskmail: row.veskmail,
+});
+
+onCreate('RecentVesk', async (caller, sent) => {
+  const row = {
+    ...textsOf(sent, VESK_TEXTS),
+    time: Number.isFinite(sent.time) ? sent.time : Math.floor(Date.now() / 1000),
+    veskmail: listOf(sent.veskmail),
+    fromFbUser: tagOf(caller),
+  };
+  const anonymous = row.fromObjId === ANONYMOUS_ID;
+  if (anonymous) {
+    makeAnonymous(row);
+  } else if (row.fromObjId !== caller.objectId) {
+    refuse('OPERATION_FORBIDDEN', 'A row is written as oneself or anonymously.');
+  }
+  const receiver = await personId(row.userObjId, row.fbUser);
+  return { ...row, receiver, sender: caller.objectId, anonymous, liveRequest: isLiveRequest(row) };
+});
+
+define('getveskesio', async caller => {
+  const rows = await sql`
+    WITH taken AS (DELETE FROM "RecentVesk" WHERE receiver = ${caller.objectId} RETURNING *)
+    SELECT * FROM taken ORDER BY "createdAt"`;
+  return rows.map(delivered);
+});
+
+/** Removes the requests that a partner made openly. Touching their anonymous ones would give them away. */
+const removeRequestsFrom = (partner, caller) => sql`
+  DELETE FROM "RecentVesk"
+  WHERE receiver = ${caller.objectId} AND sender = ${partner} AND "liveRequest" AND NOT anonymous`;
+
+// The caller has accepted a request.
+define('deleterecentrt', async (caller, { fromObjId, fromFbUser }) => {
+  const [id, tag] = [textOf(fromObjId), textOf(fromFbUser)];
+  if (id === ANONYMOUS_ID || tag === ANONYMOUS_TAG) {
+    // The phone cannot say whose it was. It is the newest; older ones may be other people's.
+    await sql`
+      DELETE FROM "RecentVesk" WHERE "objectId" = (
+        SELECT "objectId" FROM "RecentVesk" WHERE receiver = ${caller.objectId} AND "liveRequest" AND anonymous
+        ORDER BY "createdAt" DESC LIMIT 1)`;
+  } else {
+    await removeRequestsFrom(await personId(id, tag), caller);
+  }
+  return 'OK';
+});
+
+// The partner turned live while the caller was recording, so neither has missed the other.
+define('deleterecent', async (caller, { fromFbUser }) => {
+  const partner = await idForTag(textOf(fromFbUser));
+  if (partner) {
+    await removeRequestsFrom(partner, caller);
+    await sql`
+      DELETE FROM "RecentVesk" WHERE receiver = ${partner} AND sender = ${caller.objectId} AND "liveRequest"`;
+  }
+  return 'OK';
+});

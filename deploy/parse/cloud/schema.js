@@ -1,0 +1,67 @@
+import { transaction } from './database.js';
+
+const typed = (type, names) => Object.fromEntries(names.map(name => [name, { type }]));
+
+/** What is not named is for the master key alone. */
+const allow = (...operations) => ({
+  ...Object.fromEntries(['find', 'count', 'get', 'create', 'update', 'delete'].map(name => [name, {}])),
+  ...Object.fromEntries(operations.map(name => [name, { '*': true }])),
+});
+
+export const PROFILE_TEXTS = ['uFirstName', 'uLastName', 'uFullName', 'uSearchName', 'uPic', 'uGender', 'uST'];
+export const PROFILE_NUMBERS = ['uAge', 'uTZ'];
+export const VESK_TEXTS = [
+  ...['userObjId', 'fbUser', 'toFirstName'],
+  ...['fromObjId', 'fromFbUser', 'fromUsername', 'firstName', 'fullName'],
+  ...['message', 'handled', 'tmhandled'],
+];
+export const REPORT_TEXTS = [
+  ...['fromUserId', 'fromEmail', 'fromFirst', 'fromFull'],
+  ...['aboutUsername', 'aboutFull', 'reasonShort', 'reasonLong'],
+];
+
+export const classes = [
+  {
+    className: '_User',
+    fields: {
+      ...typed('String', [...PROFILE_TEXTS, 'uLType', 'uFbId']),
+      ...typed('Number', PROFILE_NUMBERS),
+      ...typed('Array', ['uGroups']),
+    },
+    // Each row's own access list narrows these to its user.
+    classLevelPermissions: allow('create', 'get', 'update'),
+  },
+  {
+    className: 'RecentVesk',
+    fields: {
+      ...typed('String', [...VESK_TEXTS, 'receiver', 'sender']),
+      ...typed('Number', ['time']),
+      ...typed('Array', ['veskmail']),
+      ...typed('Boolean', ['anonymous', 'liveRequest']),
+    },
+    classLevelPermissions: allow('create'),
+  },
+  {
+    className: 'Zezavezod',
+    fields: {
+      ...typed('String', ['gName', 'gLType', 'oObjId', 'oFbId', 'oFirstName', 'oLastName', 'oLType']),
+      ...typed('Array', ['gUsers', 'gReqUsers']),
+    },
+    classLevelPermissions: allow('create'),
+  },
+  {
+    className: 'UserReport',
+    fields: typed('String', REPORT_TEXTS),
+    classLevelPermissions: allow('create'),
+  },
+];
+
+/** What Parse Server does not make by itself. Photos are kept here so that processes need share no disk. */
+export const createTables = () =>
+  transaction(async sql => {
+    await sql`CREATE TABLE IF NOT EXISTS vesk_photos (name text PRIMARY KEY, bytes bytea)`;
+    await sql`CREATE TABLE IF NOT EXISTS profile_photos (name text PRIMARY KEY, owner text, bytes bytea)`;
+    await sql`CREATE INDEX IF NOT EXISTS sessions_by_token ON "_Session" ("sessionToken")`;
+    await sql`CREATE INDEX IF NOT EXISTS users_by_social_id ON "_User" ("uFbId")`;
+    await sql`CREATE INDEX IF NOT EXISTS vesks_by_receiver ON "RecentVesk" (receiver)`;
+  });

@@ -1,0 +1,69 @@
+// Before Parse Server, which reads the environment as it loads.
+import { settings } from './settings.js';
+
+import { randomUUID } from 'node:crypto';
+
+import express from 'express';
+import { ParseServer } from 'parse-server';
+
+import { findStoredSpelling, socialLogin } from './cloud/accounts.js';
+import { refuseTheRest } from './cloud/api.js';
+import { mailToOutbox } from './cloud/mail.js';
+import { fileServer } from './cloud/profile_photos.js';
+import { classes, createTables } from './cloud/schema.js';
+import { photoStore } from './cloud/vesk_photos.js';
+import './cloud/groups.js';
+import './cloud/people_search.js';
+import './cloud/recent_vesks.js';
+import './cloud/reports.js';
+
+const CLOUD_PATH = '/parse/1';
+
+const parse = new ParseServer({
+  appName: 'Quimbly',
+  appId: settings.appId,
+  restAPIKey: settings.apiKey,
+  masterKey: settings.masterKey,
+  maintenanceKey: randomUUID(),
+  databaseURI: settings.databaseUrl,
+  serverURL: `http://${settings.host}:${settings.port}${CLOUD_PATH}`,
+  publicServerURL: settings.publicUrl + CLOUD_PATH,
+  directAccess: false,
+
+  schema: { definitions: classes },
+  // Phones take an id that reads as a number for a social one. At this length that is out of the question.
+  objectIdSize: 20,
+  requestContextMiddleware: express.Router().use(refuseTheRest, findStoredSpelling),
+  maxUploadSize: '16mb',
+  // Another process may have ended a token, so every request asks the database.
+  cacheTTL: 1,
+
+  enableAnonymousUsers: false,
+  auth: { facebook: { module: socialLogin } },
+  emailAdapter: mailToOutbox,
+  passwordPolicy: { resetTokenValidityDuration: 60 * 60 },
+
+  filesAdapter: photoStore,
+  // Files are served by their extension. A trigger turns away those who have not signed in.
+  fileUpload: { fileExtensions: ['^jpe?g$'], enableForPublic: true, allowedFileUrlDomains: [] },
+
+  // These would log what phones send: passwords, tokens and who wrote anonymously.
+  logLevels: {
+    cloudFunctionError: 'silent',
+    cloudFunctionSuccess: 'silent',
+    triggerAfter: 'silent',
+    triggerBeforeError: 'silent',
+    triggerBeforeSuccess: 'silent',
+  },
+  logLevel: 'error',
+});
+
+await parse.start();
+await createTables();
+express()
+  .use(CLOUD_PATH, parse.app)
+  .use(fileServer)
+  .listen(settings.port, settings.host, error => {
+    if (error) throw error;
+    console.log(`Listening on ${settings.host}:${settings.port}`);
+  });

@@ -1,0 +1,128 @@
+#include "cloud/cloud_test.h"
+#include "engine/util/strings.h"
+
+namespace quimbly::test {
+namespace {
+
+using CloudAccounts = CloudTest;
+
+struct Case {
+    Json fields;
+    Code code;
+};
+
+TEST_F(CloudAccounts, ALoginGivesTheRowAsItWasRegisteredAndChanged) {
+    Json row = registration("Zoë", "O'Neill");
+    row["username"] = "Zo" + freshWord();
+    row["email"] = "Zo" + freshWord() + "@Example.org";
+    User& zoe = newUser(row);
+    row.erase("password");
+    EXPECT_TRUE(holds(zoe.logIn(lowerCase(zoe.username)).body, row));
+
+    const Json profile{{"uFirstName", "Zo"},
+                       {"uLastName", ""},
+                       {"uFullName", "Zo 🙂"},
+                       {"uSearchName", "zo 🙂"},
+                       {"uGender", "F"},
+                       {"uAge", 31},
+                       {"uPic", "-"},
+                       {"uST", "Y"},
+                       {"email", zoe.email}};
+    for (const Json& change : {profile, Json{{"uGroups", {"c", "a", "b"}}}, Json{{"uGroups", Json::array()}},
+                               Json{{"email", freshWord() + "@example.org"}}}) {
+        EXPECT_EQ(zoe.update(change).code, kOk);
+        row.update(change);
+        const Json stored = zoe.logIn(zoe.username).body;
+        EXPECT_TRUE(holds(stored, row));
+        EXPECT_FALSE(stored.contains("password"));
+    }
+    EXPECT_TRUE(holds(zoe.forge("GET", "/users/me").body, row));
+}
+
+TEST_F(CloudAccounts, BadRegistrationsAndLoginsAreRefused) {
+    User& ann = newUser();
+    User& other = stranger();
+    const Case cases[] = {
+        {{{"username", upperCase(ann.username)}}, kUsernameTaken},
+        {{{"email", upperCase(ann.email)}}, kEmailTaken},
+        {{{"email", "nobody"}}, kBadEmail},
+        {{{"email", "a@b.c\nBcc: d"}}, kBadEmail},
+        {{{"username", ""}}, kNoUsername},
+        {{{"username", "two\nlines"}}, kNoUsername},
+        {{{"password", ""}}, kNoPassword},
+        {{{"uFbId", "1001"}}, kForbidden},
+        {{{"uLType", "F"}}, kForbidden},
+    };
+    for (const Case& bad : cases) {
+        Json fields = registration();
+        fields.update(bad.fields);
+        EXPECT_EQ(other.signUp(fields).code, bad.code) << bad.fields;
+    }
+    EXPECT_EQ(other.logIn(ann.username, "wrong").code, kWrongLogin);
+    EXPECT_EQ(other.logIn(freshWord()).code, kWrongLogin);
+    EXPECT_EQ(other.cloud.sessionToken(), "");
+}
+
+TEST_F(CloudAccounts, AUserChangesOnlyTheirOwnProfile) {
+    User &ann = newUser(), &bob = newUser();
+    const Json before = ann.forge("GET", "/users/me").body;
+    const Case cases[] = {
+        {{{"uFbId", "1001"}}, kForbidden},
+        {{{"uLType", "F"}}, kForbidden},
+        {{{"username", freshWord()}}, kForbidden},
+        {{{"password", "another"}}, kForbidden},
+        {{{"ACL", {{"*", {{"read", true}, {"write", true}}}}}}, kForbidden},
+        {{{"authData", {{"anonymous", nullptr}}}}, kForbidden},
+        {{{"isAdmin", true}}, kForbidden},
+        {{{"uAge", "old"}}, kWrongType},
+        {{{"uFullName", std::string(255, 'x')}}, kWrongType},
+        {{{"uGroups", {1, 2}}}, kWrongType},
+        {{{"email", bob.email}, {"uAge", 9}}, kEmailTaken},
+    };
+    for (const Case& bad : cases) EXPECT_EQ(ann.update(bad.fields).code, bad.code) << bad.fields;
+    for (User* other : {&bob, &stranger()}) {
+        EXPECT_EQ(other->call(&CloudClient::updateUser, ann.id, Json{{"uAge", 9}}).code, kNotThatUser);
+    }
+    EXPECT_EQ(ann.forge("GET", "/users/me").body, before);
+}
+
+TEST_F(CloudAccounts, ASocialLoginNeedsThatPersonsToken) {
+    User &first = socialUser("1001"), &again = stranger();
+    const Json profile{{"uFullName", "Ada " + freshWord()}, {"email", freshWord() + "@example.org"}};
+    EXPECT_EQ(first.update(profile).code, kOk);
+    EXPECT_EQ(first.update({{"uLType", "E"}}).code, kForbidden);
+
+    // One person who has an account by now, and one who never gets one.
+    for (const std::string victim : {"1001", "1005"}) {
+        for (const std::string& token : {again.accessTokenOf("1002"), freshWord(), std::string()}) {
+            EXPECT_EQ(again.logInSocially(victim, token).code, kWrongLogin) << victim;
+        }
+    }
+    const Json row = again.logInSocially("1001", again.accessTokenOf("1001")).body;
+    EXPECT_TRUE(holds(row, {{"objectId", first.id}, {"uFbId", "1001"}, {"uLType", "F"}}));
+    EXPECT_TRUE(holds(row, profile));
+    EXPECT_EQ(again.logIn(first.username).code, kWrongLogin);
+}
+
+TEST_F(CloudAccounts, LogoutEndsThatPhonesTokenOnly) {
+    User &ann = newUser(), &tablet = stranger();
+    tablet.logIn(ann.username);
+    const std::string token = ann.cloud.sessionToken();
+    EXPECT_EQ(ann.call(&CloudClient::logOut).code, kOk);
+    EXPECT_EQ(ann.forge("GET", "/users/me", {}, token).code, kBadToken);
+    EXPECT_EQ(ann.forge("POST", "/functions/getveskesio", Json::object(), token).code, kBadToken);
+    EXPECT_EQ(tablet.run("getveskesio", Json::object()).code, kOk);
+}
+
+TEST_F(CloudAccounts, APasswordResetCanBeAskedFor) {
+    User &ann = newUser(), &other = stranger();
+    EXPECT_EQ(other.call(&CloudClient::requestPasswordReset, upperCase(ann.email)).code, kOk);
+    EXPECT_EQ(other.logIn(ann.username).code, kOk);
+
+    // Parse Server does not tell that an address is unknown.
+    const int unknown = other.call(&CloudClient::requestPasswordReset, freshWord() + "@example.org").code;
+    EXPECT_TRUE(unknown == kEmailUnknown || (unknown == kOk && !ownServer_)) << unknown;
+}
+
+}  // namespace
+}  // namespace quimbly::test

@@ -1,0 +1,117 @@
+#include "cloud/cloud_test.h"
+
+#include <random>
+
+#include "engine/util/strings.h"
+
+namespace quimbly::test {
+
+std::string freshWord() {
+    std::random_device chance;
+    std::string word(12, 'a');
+    for (char& letter : word) letter = static_cast<char>('a' + chance() % 26);
+    return word;
+}
+
+std::vector<std::string> column(const Json& rows, const std::string& name) {
+    std::vector<std::string> values;
+    for (const Json& row : rows) values.push_back(row.at(name));
+    return values;
+}
+
+testing::AssertionResult holds(const Json& actual, const Json& expected) {
+    for (const auto& [name, value] : expected.items()) {
+        if (member(actual, name) != value)
+            return testing::AssertionFailure() << name << " is not " << value << " in " << actual;
+    }
+    return testing::AssertionSuccess();
+}
+
+User::User(Settings given) : WiredPhone(std::move(given)) {
+    cloud.init(settings.psAppId, settings.psApiKey);
+}
+
+Answer User::logIn(const std::string& name, const std::string& password) {
+    return signedIn(call(&CloudClient::logIn, name, password));
+}
+
+Answer User::logInSocially(const std::string& socialId, const std::string& accessToken) {
+    tag = socialId;
+    const UnixTime expires = engine.device.clock.secondsSince1970() + 3600;
+    return signedIn(call(&CloudClient::logInWithFacebook, socialId, accessToken, expires));
+}
+
+Answer User::signedIn(Answer answer) {
+    if (answer.code != kOk) return answer;
+    id = answer.body.at("objectId");
+    username = answer.body.at("username");
+    email = textOr(member(answer.body, "email"));
+    if (tag.empty()) tag = id;
+    return answer;
+}
+
+Json User::resultOf(const std::string& name, const Json& with) {
+    const Answer answer = run(name, with);
+    EXPECT_EQ(answer.code, kOk) << name << " " << with;
+    return answer.body.at("result");
+}
+
+Answer User::forge(const std::string& method, const std::string& path, const Json& body,
+                   const std::optional<std::string>& token) {
+    const HttpResponse response =
+        exchange({.method = method,
+                  .url = settings.cloudUrl + path,
+                  .headers = {{"X-Parse-Application-Id", settings.psAppId},
+                              {"X-Parse-REST-API-Key", settings.psApiKey},
+                              {"X-Parse-Session-Token", token.value_or(cloud.sessionToken())},
+                              {"Content-Type", "application/json"}},
+                  .body = writeJson(body)});
+    const Json reply = parseJson(response.body);
+    return {response.ok() ? kOk : static_cast<int>(wholeNumber(member(reply, "code")).value_or(-1)), reply};
+}
+
+std::string User::accessTokenOf(const std::string& socialId) {
+    const HttpResponse response = exchange({.method = "POST",
+                                            .url = settings.graphUrl + "/login/token",
+                                            .headers = {{"Content-Type", "application/json"}},
+                                            .body = writeJson({{"id", socialId}})});
+    return parseJson(response.body).at("access_token");
+}
+
+CloudTest::CloudTest() {
+    const char* const given = std::getenv("QUIMBLY_TEST_SETTINGS");
+    settings_ = readSettings(given ? given : ownServer_.emplace().settingsFile());
+}
+
+Json CloudTest::registration(const std::string& firstName, const std::string& lastName) {
+    const std::string fullName = firstName + " " + lastName;
+    return {{"username", freshWord()},
+            {"password", User::kPassword},
+            {"email", freshWord() + "@example.org"},
+            {"uFirstName", firstName},
+            {"uLastName", lastName},
+            {"uFullName", fullName},
+            {"uSearchName", lowerCase(fullName)},
+            {"uGender", "-"},
+            {"uAge", 0},
+            {"uTZ", 0},
+            {"uLType", "E"},
+            {"uST", "N"}};
+}
+
+User& CloudTest::newUser(const Json& fields) {
+    User& user = stranger();
+    EXPECT_EQ(user.signUp(fields).code, kOk);
+    EXPECT_EQ(user.logIn(fields.at("username")).code, kOk);
+    return user;
+}
+
+User& CloudTest::socialUser(const std::string& socialId) {
+    User& user = stranger();
+    EXPECT_EQ(user.logInSocially(socialId, user.accessTokenOf(socialId)).code, kOk);
+    // There are only five such people, so rows may be left from an earlier test.
+    user.resultOf("getveskesio");
+    return user;
+}
+
+}  // namespace quimbly::test

@@ -1,0 +1,78 @@
+#include "cloud/cloud_test.h"
+
+namespace quimbly::test {
+namespace {
+
+using CloudPhotos = CloudTest;
+
+const std::string kJpeg("\xFF\xD8\0\r\n photo \xFF\xD9", 14);
+
+/// Empty when it was refused.
+std::string uploadProfilePhoto(User& user, const std::string& bytes) {
+    std::optional<std::string> path;
+    FileServerClient(user.engine.network, user.settings, user.cloud)
+        .uploadJpeg(user.id + ".jpg", bytes, [&](const auto& stored) { path = stored.value_or(""); });
+    waitUntil([&] { return path.has_value(); });
+    return *path;
+}
+
+bool rename(User& user, const std::string& from, const std::string& to) {
+    std::optional<bool> renamed;
+    FileServerClient(user.engine.network, user.settings, user.cloud)
+        .rename(from, to, [&](const HttpResponse& response) { renamed = response.ok(); });
+    waitUntil([&] { return renamed.has_value(); });
+    return *renamed;
+}
+
+TEST_F(CloudPhotos, APhotoInAVeskIsThereUntilItsReceiverDeletesIt) {
+    User &ann = newUser(), &bob = newUser();
+    const Json copy = ann.call(&CloudClient::uploadJpeg, "pic1234.jpg", kJpeg).body;
+    const Json other = ann.call(&CloudClient::uploadJpeg, "pic1234.jpg", kJpeg).body;
+    EXPECT_THAT(textOr(copy.at("name")), testing::MatchesRegex("[0-9a-f]{32}_pic1234\\.jpg"));
+    EXPECT_EQ(bob.exchange({.url = copy.at("url")}).body, kJpeg);
+
+    for (const Json& name : {copy.at("name"), copy.at("name"), Json("pic1234.jpg"), Json("%")}) {
+        EXPECT_EQ(bob.run("deletepic", {{"filename", name}}).code, kOk);
+    }
+    EXPECT_EQ(bob.exchange({.url = copy.at("url")}).status, 404);
+    EXPECT_EQ(bob.exchange({.url = other.at("url")}).body, kJpeg);
+}
+
+TEST_F(CloudPhotos, BadUploadsAreRefused) {
+    User& ann = newUser();
+    EXPECT_EQ(ann.call(&CloudClient::uploadJpeg, "pic.jpg", "").code, kEmptyFile);
+    EXPECT_EQ(ann.call(&CloudClient::uploadJpeg, "a<b.jpg", kJpeg).code, kBadFileName);
+    EXPECT_NE(ann.call(&CloudClient::uploadJpeg, "pic.jpg", std::string((4 << 20) + 1, 'x')).code, kOk);
+}
+
+TEST_F(CloudPhotos, AProfilePhotoIsOnesOwnUploadUnderOnesOwnName) {
+    User &ann = newUser(), &bob = newUser();
+    const std::string name = ann.id + ".jpg";
+    const std::string url = FileServerClient(bob.engine.network, settings_, bob.cloud).fileUrl(name);
+    EXPECT_EQ(bob.exchange({.url = url}).status, 404);
+    for (const std::string& bytes : {std::string("an older photo"), kJpeg}) {
+        EXPECT_TRUE(rename(ann, uploadProfilePhoto(ann, bytes), name));
+        EXPECT_EQ(bob.exchange({.url = url}).body, bytes);
+    }
+
+    const std::string bobs = uploadProfilePhoto(bob, "not Ann");
+    EXPECT_FALSE(rename(bob, bobs, name));
+    EXPECT_FALSE(rename(ann, bobs, name));
+    EXPECT_FALSE(rename(bob, "files/" + name, bob.id + ".jpg"));
+    EXPECT_EQ(bob.exchange({.url = url}).body, kJpeg);
+
+    EXPECT_EQ(uploadProfilePhoto(stranger(), kJpeg), "");
+    settings_.mcApiKey = freshWord();
+    EXPECT_EQ(uploadProfilePhoto(newUser(), kJpeg), "");
+}
+
+TEST_F(CloudPhotos, TheFileServerIsReachedOverTlsWhenTheCloudIs) {
+    settings_.cloudUrl = "https://cloud.example.org/parse/1";
+    settings_.mcAppId = "files.example.org";
+    User& ann = stranger();
+    EXPECT_EQ(FileServerClient(ann.engine.network, settings_, ann.cloud).fileUrl("a.jpg"),
+              "https://files.example.org/files/a.jpg");
+}
+
+}  // namespace
+}  // namespace quimbly::test

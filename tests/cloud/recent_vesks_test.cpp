@@ -1,0 +1,145 @@
+#include "cloud/cloud_test.h"
+
+namespace quimbly::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+const Json kAnonymously{{"fromObjId", "B"}};
+const Json kAsMail{{"tmhandled", "N"}};
+
+/// A live request, unless it is changed.
+Json rowFor(const User& from, const User& to, const std::string& message,
+            const Json& changes = Json::object()) {
+    Json row{{"userObjId", to.id},       {"fbUser", to.tag},        {"toFirstName", "You"},
+             {"fromObjId", from.id},     {"fromFbUser", from.tag},  {"fromUsername", from.username},
+             {"firstName", "Ann"},       {"fullName", "Ann Smith"}, {"message", message},
+             {"handled", "N"},           {"tmhandled", "-"},        {"time", 1'800'000'000},
+             {"veskmail", Json::array()}};
+    row.update(changes);
+    return row;
+}
+
+void send(User& from, const User& to, const std::string& message, const Json& changes = Json::object()) {
+    EXPECT_EQ(from.create("RecentVesk", rowFor(from, to, message, changes)).code, kOk) << message;
+}
+
+Json fetch(User& user) {
+    return user.resultOf("getveskesio", {{"userObjId", user.id}});
+}
+
+std::vector<std::string> messagesFor(User& user) {
+    return column(fetch(user), "message");
+}
+
+class CloudRecentVesks : public CloudTest {
+protected:
+    User& ann_ = newUser();
+    User& bob_ = newUser();
+    User& carmen_ = socialUser("1003");
+};
+
+TEST_F(CloudRecentVesks, TheReceiverAloneGetsEachRowOnceOldestFirst) {
+    send(ann_, carmen_, "first");
+    send(bob_, carmen_, "by tag", {{"userObjId", "0"}, {"time", 5}});
+    send(ann_, carmen_, "by id", {{"fbUser", "0"}});
+
+    EXPECT_THAT(bob_.resultOf("getveskesio", {{"userObjId", carmen_.id}}), IsEmpty());
+    EXPECT_THAT(messagesFor(carmen_), ElementsAre("first", "by tag", "by id"));
+    EXPECT_THAT(fetch(carmen_), IsEmpty());
+}
+
+TEST_F(CloudRecentVesks, FetchesAtTheSameMomentDoNotRepeatARow) {
+    for (int n = 0; n < 10; ++n) send(ann_, bob_, "one of ten");
+    size_t answers = 0, rows = 0;
+    for (int n = 0; n < 6; ++n) {
+        bob_.cloud.run("getveskesio", Json::object(), [&](const CloudReply& reply) {
+            ++answers;
+            rows += reply.result().size();
+        });
+    }
+    waitUntil([&] { return answers == 6; });
+    EXPECT_EQ(rows, 10u);
+}
+
+TEST_F(CloudRecentVesks, ALongVeskmailArrivesAsItWasSent) {
+    Json row = rowFor(ann_, bob_, "Ann ✏️ 'Smith' $1 \\", kAsMail);
+    for (int n = 0; n < 10'000; ++n) {
+        row["veskmail"].push_back({{"mid", "1"},
+                                   {"mx", n % 7 + 0.25},
+                                   {"my", "PE"},
+                                   {"maction", "M"},
+                                   {"mlastmove", "0"},
+                                   {"mtime", n}});
+    }
+    const Json created = ann_.create("RecentVesk", row).body;
+    row.update({{"objectId", created.at("objectId")}, {"createdAt", created.at("createdAt")}});
+    EXPECT_TRUE(fetch(bob_) == Json::array({row}));
+}
+
+TEST_F(CloudRecentVesks, NobodyWritesAsSomebodyElse) {
+    EXPECT_EQ(ann_.create("RecentVesk", rowFor(carmen_, bob_, "forged")).code, kForbidden);
+    send(ann_, bob_, "half forged", {{"fromFbUser", carmen_.tag}, {"receiver", carmen_.id}, {"extra", 1}});
+    EXPECT_THAT(column(fetch(bob_), "fromFbUser"), ElementsAre(ann_.tag));
+}
+
+TEST_F(CloudRecentVesks, AnAnonymousRowRevealsNothingOfItsSender) {
+    send(ann_, bob_, "Secret", {{"fromObjId", "B"}, {"tmhandled", "N"}, {"note", ann_.id}});
+    send(ann_, bob_, "Secret", {{"fromObjId", "B"}, {"fromUsername", "4711"}});
+    // Nor does it vanish when the receiver tries a guess.
+    bob_.resultOf("deleterecentrt", {{"fromObjId", ann_.id}, {"fromFbUser", ann_.tag}});
+    bob_.resultOf("deleterecent", {{"fromFbUser", ann_.tag}});
+
+    const Json rows = fetch(bob_);
+    EXPECT_THAT(column(rows, "fromUsername"), ElementsAre("0", "4711"));
+    EXPECT_THAT(column(rows, "fromFbUser"), ElementsAre("2", "2"));
+    for (const std::string& trace :
+         {ann_.id, ann_.username, std::string("Ann Smith"), std::string("\"Ann\"")}) {
+        EXPECT_THAT(rows.dump(), Not(HasSubstr(trace)));
+    }
+
+    EXPECT_EQ(ann_.create("RecentVesk", rowFor(ann_, bob_, "#CR#", kAnonymously)).code, kForbidden);
+    const Json invitation{{"fromObjId", "B"}, {"tmhandled", "I"}};
+    EXPECT_EQ(ann_.create("RecentVesk", rowFor(ann_, bob_, "Choir", invitation)).code, kForbidden);
+}
+
+TEST_F(CloudRecentVesks, AcceptingRemovesOnlyThatCallersLiveRequests) {
+    send(carmen_, bob_, "call");
+    send(carmen_, bob_, "mail", kAsMail);
+    send(carmen_, bob_, "#CR#");
+    send(carmen_, ann_, "to another");
+    send(ann_, bob_, "from another");
+    send(bob_, carmen_, "the other way");
+    send(ann_, bob_, "older secret", kAnonymously);
+    send(carmen_, bob_, "newer secret", kAnonymously);
+
+    bob_.resultOf("deleterecentrt", {{"fbUser", ann_.tag},
+                                     {"userObjId", ann_.id},
+                                     {"fromFbUser", carmen_.tag},
+                                     {"fromObjId", "0"},
+                                     {"qltype", "F"}});
+    bob_.resultOf("deleterecentrt", {{"fromFbUser", "2"}, {"fromObjId", "B"}});
+
+    EXPECT_THAT(messagesFor(bob_), ElementsAre("mail", "#CR#", "from another", "older secret"));
+    EXPECT_THAT(messagesFor(ann_), ElementsAre("to another"));
+    EXPECT_THAT(messagesFor(carmen_), ElementsAre("the other way"));
+}
+
+TEST_F(CloudRecentVesks, TurningLiveRemovesTheLiveRequestsOfBoth) {
+    send(bob_, carmen_, "call");
+    send(bob_, carmen_, "mail", kAsMail);
+    send(ann_, carmen_, "from another");
+    send(carmen_, bob_, "call back");
+    send(carmen_, bob_, "#CC#");
+
+    bob_.resultOf("deleterecent", {{"fbUser", ann_.tag}, {"fromFbUser", carmen_.tag}});
+
+    EXPECT_THAT(messagesFor(carmen_), ElementsAre("mail", "from another"));
+    EXPECT_THAT(messagesFor(bob_), ElementsAre("#CC#"));
+}
+
+}  // namespace
+}  // namespace quimbly::test
