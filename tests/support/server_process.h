@@ -1,10 +1,8 @@
 #pragma once
 
-#include <sys/types.h>
+#include <optional>
 
-#include <filesystem>
-#include <string>
-#include <vector>
+#include "support/child_process.h"
 
 namespace quimbly::test {
 
@@ -13,33 +11,27 @@ namespace quimbly::test {
 class ServerProcess {
 public:
     explicit ServerProcess(std::vector<std::string> arguments = {"--demo"});
-    ~ServerProcess();
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
 
     /// As `kill -9` does.
-    void kill();
+    void kill() { process_->end(SIGKILL); }
     /// Asks it to end, and gives its exit status; -1 when a signal ended it.
-    int stop();
+    int stop() { return process_->end(SIGTERM); }
     /// Kills it if it runs, and starts it again on the same port and data.
     void restart();
 
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return process_->pid(); }
     unsigned short port() const { return port_; }
-    std::filesystem::path dataDir() const { return folder_ / "data"; }
+    std::filesystem::path dataDir() const { return folder_.path / "data"; }
     std::filesystem::path settingsFile() const { return dataDir() / "client.json"; }
     /// One value of the settings file.
     std::string setting(const std::string& name) const;
     /// All that it has printed, in every run.
-    std::string log() const;
+    std::string log() const { return contentsOf(folder_.path / "log"); }
 
 private:
-    void spawn();
-    int end(int signal);
-
     std::vector<std::string> arguments_;
-    std::filesystem::path folder_;
-    pid_t pid_ = 0;
+    TemporaryFolder folder_;
+    std::optional<ChildProcess> process_;
     unsigned short port_ = 0;
 };
 

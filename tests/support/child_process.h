@@ -1,0 +1,44 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quimbly::test {
+
+/// A program that runs until it is ended, or this object or this process is gone.
+class ChildProcess {
+public:
+    /// What it prints is appended to `log`.
+    ChildProcess(std::vector<std::string> command, const std::filesystem::path& log);
+    ~ChildProcess() { end(SIGKILL); }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    /// 0 once it has ended.
+    pid_t pid() const { return pid_; }
+    bool isRunning();
+    /// Gives its exit status; -1 when a signal ended it.
+    int end(int signal);
+
+private:
+    pid_t pid_;
+};
+
+/// Removed, with all in it, when this object goes.
+struct TemporaryFolder {
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    std::filesystem::path path;
+};
+
+/// Empty for a file that is not there.
+std::string contentsOf(const std::filesystem::path& file);
+
+}  // namespace quimbly::test
