@@ -1,5 +1,6 @@
 #include "platform/desktop_phone.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -67,6 +68,12 @@ DesktopPhone::DesktopPhone(const LaunchOptions& options, const Profile& profile)
 
 DesktopPhone::~DesktopPhone() {
     window_.detach();
+    window_.hide();
+    // The screen's last words, such as a goodbye to the partner or an edited profile, get a moment to leave.
+    app_.engine().scenes.close();
+    QEventLoop lingering;
+    QTimer::singleShot(300ms, &lingering, &QEventLoop::quit);
+    lingering.exec();
 }
 
 void DesktopPhone::setActive(bool active) {

@@ -68,6 +68,7 @@ bool Incoming::isHandling(const Person& caller) const {
 void Incoming::ring(const Person& caller, std::string message, Callback accepted, Callback declined) {
     app_.state.incoming.activeveskalert = true;
     ringing_ = caller;
+    app_.filehandling.getFilepath(caller);
     app_.alerts.ask(
         caller.isAnonymous() ? text::tTSecretVesk : text::tTNewVesk, std::move(message),
         {text::tBVesk, text::tBNoThanks},
