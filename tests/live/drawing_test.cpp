@@ -80,6 +80,11 @@ TEST_F(Lines, ReceivedOnesAreLimitedOrIgnored) {
     EXPECT_THAT(line.points, ElementsAre(Point{320, 568}, Point{-320, 7}));
     EXPECT_EQ(line.colour, Colour::hex(0xFF40FF));
     EXPECT_EQ(line.width, 40);
+
+    std::string zigzag = "0*0";
+    for (int turn = 0; turn < 2000; ++turn) zigzag += "*0*500*0*0";
+    forge(zigzag + ",1,4,DL,0");
+    EXPECT_THAT(bram.lines().back().points, SizeIs(201));
 }
 
 TEST_F(Lines, AStrokeTooLongForOneMessageStillArrives) {

@@ -5,6 +5,18 @@
 namespace quimbly::live {
 namespace {
 
+/// In content units: about a minute of the wildest scribbling.
+constexpr double kLongestLine = 100'000;
+
+/// What a line costs to paint grows with its length, which a few bytes can make enormous.
+void cutToLength(std::vector<Point>& points) {
+    double length = 0;
+    for (size_t next = 1; next < points.size(); ++next) {
+        length += distance(points[next - 1], points[next]);
+        if (length > kLongestLine) return points.resize(next);
+    }
+}
+
 void removeNewest(std::vector<Line>& lines) {
     lines.back().remove();
     lines.pop_back();
@@ -64,6 +76,7 @@ void Drawing::receiveLine(const Element& element) {
     for (Point& point : points) {
         point = vesk_.withinReach({std::min(point.x, vesk_.dim.xB), std::min(point.y, vesk_.dim.yB)});
     }
+    cutToLength(points);
     const Pen theirs{wholeIn(element.x), wholeIn(element.y)};
     dObjRemote_.push_back(vesk_.layers.lines.addLine(std::move(points), theirs.colour(), theirs.width()));
 }

@@ -87,6 +87,8 @@ void ask(QWidget& window, std::function<void(PictureRef)> done) {
 }  // namespace
 
 void QtCamera::takePhoto(std::function<void(PictureRef)> done) {
+    // The dialog would keep the end of the press that asked for it.
+    window_.cancelPress();
     if (QMediaDevices::videoInputs().isEmpty()) return ask<PictureChooser>(window_, std::move(done));
     ask<Viewfinder>(window_, std::move(done));
 }

@@ -1,20 +1,19 @@
 #pragma once
 
 #include "engine/device/device.h"
-
-class QWidget;
+#include "platform/window/phone_window.h"
 
 namespace quimbly {
 
 /// The machine's camera, or where it has none, a picture file of the user's choice. Neither blocks.
 class QtCamera final : public Camera {
 public:
-    explicit QtCamera(QWidget& window) : window_(window) {}
+    explicit QtCamera(PhoneWindow& window) : window_(window) {}
 
     void takePhoto(std::function<void(PictureRef)> done) override;
 
 private:
-    QWidget& window_;
+    PhoneWindow& window_;
 };
 
 }  // namespace quimbly
