@@ -17,7 +17,10 @@ namespace {
 void quitOnSignals(QApplication& application) {
     static const int wakeUp = eventfd(0, EFD_CLOEXEC);
     auto* notifier = new QSocketNotifier(wakeUp, QSocketNotifier::Read, &application);
-    QObject::connect(notifier, &QSocketNotifier::activated, [] { QApplication::exit(); });
+    QObject::connect(notifier, &QSocketNotifier::activated, [notifier] {
+        notifier->setEnabled(false);
+        QApplication::exit();
+    });
     for (const int number : {SIGINT, SIGTERM}) std::signal(number, [](int) { eventfd_write(wakeUp, 1); });
 }
 
