@@ -73,4 +73,6 @@ int main() {
     }
     report("play_frame_ms_median", percentile(frames, 50));
     report("play_frame_ms_p99", percentile(frames, 99));
+    // The one in which all the items arrive at once, and their pictures are read for the first time.
+    report("play_frame_ms_max", percentile(frames, 100));
 }

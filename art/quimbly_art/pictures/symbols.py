@@ -67,4 +67,4 @@ def ring():
 def pictures():
     symbols = (shining_heart, two_hearts, pierced_heart, faces.smitten, rose, love_letter, balloons, winged_heart, ring)
     for number, symbol in enumerate(symbols, 1):
-        yield square(f"asm/valo{number}", 500, symbol())
+        yield square(f"asm/valo{number}", 500, symbol(), twin=False)

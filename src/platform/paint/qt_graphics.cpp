@@ -12,7 +12,8 @@
 namespace quimbly {
 namespace {
 
-constexpr qsizetype kDecodedBytes = 24 << 20;
+/// Room for all that the live screen can have in flight, or every new item would be decoded anew.
+constexpr qsizetype kDecodedBytes = 32 << 20;
 
 std::string retinaName(std::string name) {
     return name.insert(std::min(name.rfind('.'), name.size()), config::kRetinaSuffix);
