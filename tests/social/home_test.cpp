@@ -137,5 +137,14 @@ TEST_F(Home, TheCoverTakesAllPressesUntilASignInThatIsTriedAgainSucceeds) {
     EXPECT_TRUE(ada.state().me.logged_in);
 }
 
+TEST(HomeList, TheClickThatResumesTheAppStillCounts) {
+    World world;
+    Phone& phone = world.socialUser(kAda);
+    phone.fingerDown(phone.find("Quimbly").box.centre());
+    phone.suspendAndResume();
+    phone.fingerUp();
+    EXPECT_EQ(phone.alert().message, phone.tr(text::tMQBTM));
+}
+
 }  // namespace
 }  // namespace quimbly::sim

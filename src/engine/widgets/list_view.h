@@ -58,6 +58,7 @@ public:
     /// Has the rows in view drawn again.
     void redraw();
     size_t rowCount() const { return rows_.size(); }
+    bool isPressed() const { return gesture_ != Gesture::None; }
 
 private:
     struct Row {

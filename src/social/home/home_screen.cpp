@@ -68,7 +68,8 @@ void HomeScreen::enterFrame() {
     if (state_.me.logged_in && std::exchange(state_.recent.getRecentPush, false)) app_.missed.getRecentPush();
     pollGroupCreation();
     app_.status.showPending();
-    if (std::exchange(state_.recent.doReload, false)) reloadList();
+    // Not under a finger: the very click that gives a window the focus also starts a fetch.
+    if (!list_.isPressed() && std::exchange(state_.recent.doReload, false)) reloadList();
     app_.pushTags.registerIfDue();
 
     if (overlay_) pollSignIn();
@@ -100,9 +101,13 @@ void HomeScreen::pollSignIn() {
 
 void HomeScreen::reloadList() {
     app_.getServerTime();
+    std::vector<RecentEntry> entries = app_.loadsave.loadVeskes();
+    std::erase_if(entries, std::mem_fn(&RecentEntry::isPlaceholder));
+    // With nothing new the list stays where the user has scrolled it.
+    if (entries == rows_) return list_.redraw();
+
+    rows_ = std::move(entries);
     list_.deleteAllRows();
-    rows_ = app_.loadsave.loadVeskes();
-    std::erase_if(rows_, std::mem_fn(&RecentEntry::isPlaceholder));
     for (size_t row = 0; row < rows_.size(); ++row) list_.insertRow(Dim::rH);
 }
 
