@@ -181,5 +181,22 @@ TEST_F(ContactsScreen, WithTheServerDownTheStoredContactsStillShow) {
     EXPECT_TRUE(ada.sees("Quimbly"));
 }
 
+TEST_F(ContactsScreen, FriendsThatComeLateAreNotTakenForTheResultsOfASearch) {
+    ada.link.holdUp = [](const HttpRequest& request) {
+        return request.url.ends_with("getuserids") ? 3s : 0s;
+    };
+    ada.tap("images/refresh.png");
+    swipeBelowRows(ada, -100);
+    ada.waitFor(scene::veskopen);
+
+    ada.link.holdUp = [](const HttpRequest& request) {
+        return request.url.ends_with("getpersonsc") ? 4s : 0s;
+    };
+    openContacts(ada);
+    search(ada, "walsh");
+    world.run(5s);
+    EXPECT_TRUE(ada.sees("Erin Walsh"));
+}
+
 }  // namespace
 }  // namespace quimbly::sim

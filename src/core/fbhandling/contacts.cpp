@@ -55,15 +55,17 @@ void Contacts::removeFav(const Person& person) {
 }
 
 void Contacts::doGetFriends() {
+    abandonFetch();
     if (app_.state.uSet.myLType == LoginType::Email) return buildFriendList({});
 
-    const auto build = app_.user.guard([this](const CloudReply& reply) {
+    const auto wanted = [this](auto handler) { return app_.user.guard(fetch_.guard(std::move(handler))); };
+    const auto build = wanted([this](const CloudReply& reply) {
         std::vector<ContactEntry> friends;
         for (const Json& row : elements(reply.result())) friends.push_back(friendEntry(row));
         buildFriendList(std::move(friends));
     });
     app_.social.request("me/friends", "id,name,installed,first_name,last_name",
-                        app_.user.guard([this, build](const Json& reply) {
+                        wanted([this, build](const Json& reply) {
                             app_.state.me.fb_request_error = reply.is_null();
                             if (reply.is_null()) return buildFriendList({});
                             app_.cloud.run("getuserids", {{"fblist", member(reply, "data")}}, build);
@@ -97,9 +99,9 @@ void Contacts::doInitContacts() {
 }
 
 void Contacts::doSearch(const std::string& searchvalue) {
-    search_.renew();
+    abandonFetch();
     app_.state.people.searchresults.clear();
-    app_.cloud.run("getpersonsc", {{"qStr", searchvalue}}, search_.guard([this](const CloudReply& reply) {
+    app_.cloud.run("getpersonsc", {{"qStr", searchvalue}}, fetch_.guard([this](const CloudReply& reply) {
         const auto finish = [this] { app_.state.progress.resultdone = true; };
         if (!reply.ok()) return finish();
 
@@ -108,7 +110,7 @@ void Contacts::doSearch(const std::string& searchvalue) {
         for (const CloudUser& user : listFromJson<CloudUser>(reply.result()))
             results.push_back(searchResult(user));
         // A moment for the pictures to arrive.
-        app_.user.after(300ms, search_.guard(finish));
+        app_.user.after(300ms, fetch_.guard(finish));
     }));
 }
 

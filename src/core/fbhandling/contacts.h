@@ -29,15 +29,16 @@ public:
     void doInitContacts();
     /// Fills `searchresults`.
     void doSearch(const std::string& searchvalue);
-    /// Drops the search under way, whose screen no longer waits for it.
-    void abandonSearch() { search_.renew(); }
+    /// Drops the fetch under way, so that its `resultdone` cannot be taken for that of a later one. A new
+    /// fetch does the same.
+    void abandonFetch() { fetch_.renew(); }
 
 private:
     void buildFriendList(std::vector<ContactEntry> friends);
     ContactEntry searchResult(const CloudUser& user);
 
     Context& app_;
-    Lifetime search_;
+    Lifetime fetch_;
 };
 
 }  // namespace quimbly

@@ -22,7 +22,7 @@ ContactsScreen::ContactsScreen(Context& app, Group view)
 }
 
 void ContactsScreen::leave() {
-    app_.contacts.abandonSearch();
+    app_.contacts.abandonFetch();
     state_.progress = {.resultdone = true};
 }
 
