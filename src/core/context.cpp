@@ -28,8 +28,8 @@ Context::Context(Engine& engine, Settings given)
           adverts.hide();
           spdlog::info("No advert banner: {}", reason);
       }) {
-    device.audio.preload("sounds/button.mp3");
-    device.audio.preload("sounds/recordend.mp3");
+    device.audio.preload(buttonSound);
+    device.audio.preload(recordEndSound);
     device.audio.preload("sounds/notdrop.mp3");
     device.audio.setVolume(kButtonChannel, 0.2);
 }

@@ -31,6 +31,8 @@ namespace quimbly {
 
 /// The channel of the button sound and other quiet cues.
 inline constexpr int kButtonChannel = 30;
+inline constexpr const char* buttonSound = "sounds/button.mp3";
+inline constexpr const char* recordEndSound = "sounds/recordend.mp3";
 
 /// All that one phone's screens have to work with.
 struct Context {
@@ -39,7 +41,7 @@ struct Context {
     std::string tr(const Phrase& phrase, std::string_view first = {}, std::string_view second = {}) const {
         return phrase.in(state.langnr, first, second);
     }
-    void playButtonSound() const { device.audio.play("sounds/button.mp3", kButtonChannel); }
+    void playButtonSound() const { device.audio.play(buttonSound, kButtonChannel); }
     void gotoScene(std::string_view name, Effect effect, Millis time) {
         engine.scenes.gotoScene(name, effect, time);
     }

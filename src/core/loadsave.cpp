@@ -82,12 +82,12 @@ Favourites& LoadSave::loadFavourites() {
 
 bool LoadSave::saveFavourites() {
     const Favourites& tbfavs = app_.state.music.tbfavs;
-    Json header = toJson(
+    Json tbfavsdefault = toJson(
         TbFavEntry{.artist = "Your favorite Vidavedoz", .title = kNone, .c1id = 0, .c2id = 0, .c3id = 0});
-    header["id"] = 0;
-    header["uTbSrc"] = tbfavs.uTbSrc;
+    tbfavsdefault["id"] = 0;
+    tbfavsdefault["uTbSrc"] = tbfavs.uTbSrc;
     Json rows = listToJson(tbfavs.entries);
-    rows.insert(rows.begin(), std::move(header));
+    rows.insert(rows.begin(), std::move(tbfavsdefault));
     return saveTable(rows, FileNames::tbfavsfile);
 }
 

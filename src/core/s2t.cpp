@@ -2,8 +2,8 @@
 
 #include <array>
 #include <charconv>
-#include <cmath>
-#include <sstream>
+
+#include "engine/util/strings.h"
 
 namespace quimbly::S2T {
 namespace {
@@ -43,15 +43,11 @@ std::string writeAll(const Table& table) {
     return text + '}';
 }
 
-Value read(const std::string& text) {
+Value read(std::string_view text) {
     if (text == "true") return true;
     if (text == "false") return false;
-    double number = 0;
-    const char* const end = text.data() + text.size();
-    const auto parsed = std::from_chars(text.data(), end, number);
-    // from_chars also accepts "nan" and "inf", which are words here.
-    if (parsed.ec == std::errc{} && parsed.ptr == end && std::isfinite(number)) return number;
-    return text;
+    if (const auto number = parseNumber(text)) return *number;
+    return std::string(text);
 }
 
 }  // namespace
@@ -69,10 +65,10 @@ Record stringToTable(std::string_view text) {
     std::erase_if(bare, [](char each) { return kDropped.find(each) != std::string_view::npos; });
 
     Record record;
-    std::istringstream pieces{bare};
-    for (std::string piece; std::getline(pieces, piece, ',');) {
+    for (const std::string_view piece : split(bare, ',')) {
         const size_t equals = piece.find('=');
-        if (equals != std::string::npos) record[piece.substr(0, equals)] = read(piece.substr(equals + 1));
+        if (equals != std::string_view::npos)
+            record[std::string(piece.substr(0, equals))] = read(piece.substr(equals + 1));
     }
     return record;
 }

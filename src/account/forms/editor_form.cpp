@@ -26,20 +26,20 @@ void EditorForm::addEditedField(const Field& field, double line, double height) 
 Box EditorForm::beginEditing(size_t n, Box) {
     const double line = editorLine_ * u_;
     const bool hasPrevious = n > 0, hasNext = n + 1 < fieldCount();
-    editor_ = addCover(view_, dim_, [=, this](Point press) {
+    fieldEditor_ = addCover(view_, dim_, [=, this](Point press) {
         const bool onCaptions = press.y > line + 2.5 * u_ && press.y < line + 6 * u_;
         if (onCaptions && hasPrevious && press.x < dim_.xB / 2) return openField(n - 1);
         if (onCaptions && hasNext && press.x > dim_.xB / 2) return openField(n + 1);
         closeField();
     });
 
-    addCard(editor_, dim_, line - 1.2 * u_, line + 6.2 * u_);
-    addLabel(editor_, dim_, app_.tr(field(n).label), line);
+    addCard(fieldEditor_, dim_, line - 1.2 * u_, line + 6.2 * u_);
+    addLabel(fieldEditor_, dim_, app_.tr(field(n).label), line);
     const Box box = centredBox(dim_, line + 2 * u_, 2 * u_);
-    addBox(editor_, box);
+    addBox(fieldEditor_, box);
     const auto addCaption = [&](const Phrase& words, double x, Align align) {
-        editor_.addText(app_.tr(words), {x, line + 5 * u_},
-                        {.size = dim_.xB / 18, .colour = kGreen, .font = Font::Medium, .align = align});
+        fieldEditor_.addText(app_.tr(words), {x, line + 5 * u_},
+                             {.size = dim_.xB / 18, .colour = kGreen, .font = Font::Medium, .align = align});
     };
     if (hasPrevious) addCaption(text::tLPrevious, box.left, Align::Left);
     if (hasNext) addCaption(text::tLNext, box.right, Align::Right);

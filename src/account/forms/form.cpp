@@ -8,7 +8,8 @@ Form::Form(Context& app, Group view, std::string_view key, const Phrase& title)
           app, visit_,
           {.edited = [this](const std::string&) { entries_[editing_].value = field(editing_).take(input_); },
            .submitted = [this] { submitted(); }}) {
-    view_.addHitArea(dim_.screen()).onPressBegan([this](Point) { closeField(); });
+    const Rect tapCatcher = view_.addHitArea(dim_.screen());
+    tapCatcher.onPressBegan([this](Point) { closeField(); });
     view_.addRect({0, 0, dim_.xB, 1.8 * u_}, {.fill = kGreen});
     view_.addText(capitals(app_.tr(title)), {dim_.xB / 2, 0.9 * u_},
                   {.size = dim_.xB / 22, .colour = kWhite, .font = Font::Medium, .fit = 0.95 * dim_.xB});
@@ -41,7 +42,7 @@ void Form::openField(size_t n) {
 void Form::closeField() {
     if (!input_.isOpen()) return;
     input_.close();
-    editor_.remove();
+    fieldEditor_.remove();
     show(entries_[editing_]);
 }
 

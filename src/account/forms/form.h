@@ -32,7 +32,7 @@ protected:
     /// The unit of the layout.
     const double u_ = (dim_.yB - Dim::baseHeight) / 26;
     /// Whatever is drawn for the field being edited; emptied when it closes.
-    Group editor_;
+    Group fieldEditor_;
 
 private:
     struct Entry {

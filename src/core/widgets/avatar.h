@@ -10,6 +10,8 @@ struct AvatarStyle {
     /// The radius of the circle with initials, and their type size.
     double radius = size / 2;
     double fontSize = size / 2;
+    /// Gives the second initial of a name that is one word.
+    std::string_view missingLastName;
 };
 
 /// A picture masked to a circle; an empty handle when the file cannot be shown.

@@ -154,10 +154,6 @@ void Rect::setSize(Size size) const {
     if (auto* rect = editShape<RectShape>()) rect->size = size;
 }
 
-void Circle::setOutline(Outline outline) const {
-    if (auto* circle = editShape<CircleShape>()) circle->outline = outline;
-}
-
 void Line::append(Point point) const {
     if (auto* line = editShape<LineShape>()) line->points.push_back(point);
 }

@@ -83,7 +83,6 @@ public:
 class Circle : public DisplayObject {
 public:
     using DisplayObject::DisplayObject;
-    void setOutline(Outline outline) const;
 };
 
 class Line : public DisplayObject {

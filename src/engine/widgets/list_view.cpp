@@ -21,9 +21,9 @@ ListView::ListView(Engine& engine, const Group& parent, const Options& options)
     engine.frameEnding.listen(scope_, [this] { step(); });
 }
 
-void ListView::insertRow(double height, Colour colour) {
+void ListView::insertRow(double height) {
     const double top = rows_.empty() ? 0 : rows_.back().bottom;
-    rows_.push_back({top, top + height, colour});
+    rows_.push_back({top, top + height, kRowColour});
     scroller_.setLimit(top + height - options_.box.height());
 }
 

@@ -32,6 +32,8 @@ struct ScrollEvent {
 /// A vertical list that draws only the rows in view, so its length costs nothing.
 class ListView {
 public:
+    static constexpr Colour kRowColour = kWhite.withAlpha(0.7);
+
     struct Options {
         /// On the screen.
         Box box;
@@ -51,7 +53,7 @@ public:
     std::function<void(const ScrollEvent&)> onScroll;
 
     /// Rows are drawn when the frame ends, so their data may be put in place before or after.
-    void insertRow(double height, Colour colour = kWhite.withAlpha(0.7));
+    void insertRow(double height);
     /// Also returns to the top.
     void deleteAllRows();
     void setRowColour(size_t row, Colour colour);

@@ -83,7 +83,7 @@ void Recorder::stopRecord() {
 void Recorder::dropRecording() {
     if (!std::exchange(vesk_.handoff.veskMailRecord, false)) return;
     counter_.remove();
-    vesk_.playSound("sounds/recordend.mp3");
+    vesk_.playSound(recordEndSound);
     vesk_.app.cloud.run("deleterecent", {{"fbUser", vesk_.app.state.me.fb_user_id},
                                          {"fromFbUser", vesk_.handoff.partner.tag()}});
 }

@@ -36,14 +36,6 @@ ContactEntry asShown(ContactEntry contact) {
     return contact;
 }
 
-void drawSearchRow(const Context& app, const Group& view, const std::string& label) {
-    const double width = app.dim.xB;
-    const Point centre{width / 2, kUnit / 2};
-    view.addImage("images/searchbar.png", centre, {width, 0.9 * kUnit});
-    view.addText(cutAfterCharacters(label, 35), centre,
-                 {.size = width / 20, .colour = Colour::grey(0.5), .fit = width - 80});
-}
-
 void drawCommandRow(const Context& app, const Group& view, const File& icon, const Phrase& label) {
     const PersonRow row(view, {app.dim.xB, kUnit});
     row.addAvatar(icon, {}, 0.9, 0.45);
@@ -52,7 +44,8 @@ void drawCommandRow(const Context& app, const Group& view, const File& icon, con
 
 void drawContactRow(Context& app, const Group& view, const ContactEntry& contact, TapMode mode) {
     PersonRow row(view, {app.dim.xB, kUnit});
-    row.addAvatar(pictureOf(contact), contact.person(), 1, 0.45);
+    const ContactEntry shown = asShown(contact);
+    row.addAvatar(pictureOf(contact), {.first = shown.first_name, .full = contact.name}, 1, 0.45);
     if (mode == TapMode::Selecting) {
         row.addMarker(Selection(app.state).tickFor(contact), 0.8);
     } else if (const char* mark = markOf(contact.favind)) {
@@ -60,7 +53,7 @@ void drawContactRow(Context& app, const Group& view, const ContactEntry& contact
     } else if (mode == TapMode::Secret && contact.indst == Consent::Yes) {
         row.addMarker("images/iconston.png", 0.4).setAlpha(0.6);
     }
-    row.addLines({.title = asShown(contact).name, .username = shownUsername(contact.person())});
+    row.addLines({.title = shown.name, .username = shownUsername(contact.person())});
 }
 
 }  // namespace quimbly::social

@@ -10,7 +10,6 @@ enum class TapMode { Plain, Secret, Selecting };
 /// The contact as its row shows it, with a long name cut short.
 ContactEntry asShown(ContactEntry contact);
 
-void drawSearchRow(const Context& app, const Group& view, const std::string& label);
 /// One of the rows above the people, which does something with them or for them.
 void drawCommandRow(const Context& app, const Group& view, const File& icon, const Phrase& label);
 void drawContactRow(Context& app, const Group& view, const ContactEntry& contact, TapMode mode);

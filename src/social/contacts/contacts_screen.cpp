@@ -77,7 +77,7 @@ void ContactsScreen::draw(size_t row, const Group& view) {
         return drawCommandRow(app_, view, "images/icontmgrow.png", tLTMGClickToStart);
     }
     if (row == 1) return drawCommandRow(app_, view, "images/invite.png", tMInvite);
-    drawSearchRow(app_, view,
+    drawSearchRow(view, {dim_.xB, ContactList::kRowHeight},
                   list_.mode() == ContactList::Mode::Results ? list_.searchvalue() : app_.tr(tLSearch));
 }
 

@@ -70,7 +70,9 @@ void FavouritesScreen::draw(size_t row, const Group& view) const {
     switch (mode_) {
         case Mode::Favourites:
             return row == 0 ? rows_.drawHeader(view) : rows_.drawFavourite(view, favourites_[row - 1]);
-        case Mode::Prompt: return row == 0 ? rows_.drawSearchBar(view) : rows_.drawInstruction(view);
+        case Mode::Prompt:
+            return row == 0 ? drawSearchRow(view, {dim_.xB, rows_.promptH()}, app_.tr(tLSearch))
+                            : rows_.drawInstruction(view);
         case Mode::Results: return results_.draw(row, view);
     }
 }

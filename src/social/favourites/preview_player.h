@@ -14,7 +14,7 @@ public:
     void mark(std::optional<size_t> row) {
         const Colour playing = Colour{207, 255, 214}.withAlpha(0.7);
         for (size_t n = 0; n < list_.rowCount(); ++n)
-            list_.setRowColour(n, n == row ? playing : kWhite.withAlpha(0.7));
+            list_.setRowColour(n, n == row ? playing : ListView::kRowColour);
     }
 
     void play(const TbFavEntry& snippet, const File& audio) {

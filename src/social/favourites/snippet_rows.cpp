@@ -37,12 +37,6 @@ void SnippetRows::drawFavourite(const Group& row, const TbFavEntry& favourite) c
             {.size = app_.dim.xB / 30, .colour = kGrey});
 }
 
-void SnippetRows::drawSearchBar(const Group& row) const {
-    const Point centre{app_.dim.xB / 2, promptH() / 2};
-    row.addImage("images/searchbar.png", centre, {app_.dim.xB, 45});
-    row.addText(app_.tr(tLSearch), centre, {.size = app_.dim.xB / 20, .colour = kGrey});
-}
-
 void SnippetRows::drawInstruction(const Group& row) const {
     row.addText(
         app_.tr(tTBSInstruction), {app_.dim.xB / 2, promptH() / 2},

@@ -15,7 +15,6 @@ public:
 
     void drawHeader(const Group& row) const;
     void drawFavourite(const Group& row, const TbFavEntry& favourite) const;
-    void drawSearchBar(const Group& row) const;
     void drawInstruction(const Group& row) const;
     void drawResult(const Group& row, const TrackEntry& track, bool isFav) const;
 

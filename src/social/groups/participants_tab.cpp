@@ -30,11 +30,9 @@ void ParticipantsTab::show(std::vector<Participant> participants) {
 
 void ParticipantsTab::drawEntry(size_t entry, const Group& view) const {
     const Person person = participants_[entry].who.person();
-    Person initialled = person;
-    if (person.first == person.full) initialled.full += " -";
 
     PersonRow row(view, rowSize_);
-    row.addAvatar(pictureOf(person), initialled, 0.8, 0.36);
+    row.addAvatar(pictureOf(person), person, 0.8, 0.36, kNone);
     row.addMarker(participants_[entry].joined ? "images/indcc.png" : "images/indcr.png", 0.8);
     row.addLines({.title = titleOf(person)});
 }

@@ -1,5 +1,7 @@
 #include "social/widgets/search_field.h"
 
+#include "core/names.h"
+
 namespace quimbly::social {
 
 SearchField::SearchField(Context& app, Group parent, const Lifetime& visit, Layout layout, Handlers handlers)
@@ -54,6 +56,13 @@ void SearchField::finishEditing() {
 void SearchField::dismiss() {
     close();
     handlers_.dismissed();
+}
+
+void drawSearchRow(const Group& view, Size row, std::string_view label) {
+    const Point centre{row.width / 2, row.height / 2};
+    view.addImage("images/searchbar.png", centre, {row.width, 45});
+    view.addText(cutAfterCharacters(label, 35), centre,
+                 {.size = row.width / 20, .colour = Colour::grey(0.5), .fit = row.width - 80});
 }
 
 }  // namespace quimbly::social

@@ -49,4 +49,7 @@ private:
     bool finishing_ = false;
 };
 
+/// The row of a list that stands for the field while that is closed.
+void drawSearchRow(const Group& view, Size row, std::string_view label);
+
 }  // namespace quimbly::social
