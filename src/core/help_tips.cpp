@@ -21,9 +21,10 @@ std::vector<HelpItem> helpTips(double width, double height) {
     const auto bar = [=](int button, int buttons) {
         return Marker{(button - 0.5) * width / buttons, height - 25};
     };
-    const Marker toolStrip{width / 2, height - 70};
-    const Marker firstRow{width / 2, 80};
-    const Marker secondContactRow{25, 75};
+    // These keep to the margins, since the tip's box would hide them.
+    const Marker toolStrip{width / 2, height - 60};
+    const Marker firstRow{10, 90};
+    const Marker secondContactRow{10, 75};
 
     return {
         tip("veskopen", 1, kNoPicture, bar(1, 4),
@@ -94,7 +95,7 @@ std::vector<HelpItem> helpTips(double width, double height) {
             {"Fill in the e-mail address of your account, and we will send you a link to choose a new password.",
              "Vul het e-mailadres van je account in, dan sturen we je een link om een nieuw wachtwoord te kiezen.",
              "Escribe el correo de tu cuenta y te enviaremos un enlace para elegir una contraseña nueva."}),
-        tip("veskprofile", 18, kNoPicture, firstRow,
+        tip("veskprofile", 18, kNoPicture, kNoMarker,
             {"Tap your photo, your name or any other detail to change it. Changes are saved when you leave.",
              "Tik op je foto, je naam of een ander gegeven om het te wijzigen. Alles wordt bewaard als je teruggaat.",
              "Toca tu foto, tu nombre o cualquier otro dato para cambiarlo. Los cambios se guardan al salir."}),

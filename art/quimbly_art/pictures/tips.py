@@ -31,8 +31,8 @@ def finger():
 
 def swipe():
     row = rect(4, 10, 192, 46, MIST, 10) + person(PURPLE, 28, 33, 34)
-    arrow = line("M134 33H62M74 22L62 33L74 44", GREEN, 6)
-    return row + arrow + place(hand(), 158, 62, 70)
+    arrow = line("M184 33H62M74 22L62 33L74 44M172 22L184 33L172 44", GREEN, 6)
+    return row + arrow + place(hand(), 128, 62, 70)
 
 
 def tools():
