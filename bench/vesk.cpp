@@ -3,11 +3,10 @@
 
 #include <QCoreApplication>
 
-#include "platform/system/qt_clock.h"
-#include "platform/system/qt_http.h"
 #include "support/figures.h"
 #include "support/server_process.h"
 #include "support/wandering_finger.h"
+#include "support/wired_device.h"
 
 namespace quimbly::bench {
 namespace {
@@ -24,8 +23,8 @@ void forEachShape(Context& app, Visitor visit) {
 class NetworkedPhone {
 public:
     NetworkedPhone(const Settings& settings, uint64_t seed, std::string_view person)
-        : hardware_(unusedLoop_, {"Headless", "en", {640, 1136}, fmt::format("{:032x}", seed), seed}),
-          app_(device_, settings) {
+        : wired_({"Headless", "en", {640, 1136}, fmt::format("{:032x}", seed), seed}),
+          app_(wired_.device, settings) {
         for (auto& flag : app().help.state) flag.second = false;
         waitFor(scene::vesklogreg);
         app().signIn.doFacebookLogin();
@@ -38,8 +37,9 @@ public:
     Context& app() { return app_.context(); }
 
     void waitUntil(const std::function<bool()>& condition) {
-        for (const Uptime deadline = clock_.uptime() + 10s; !condition();) {
-            if (clock_.uptime() > deadline) throw std::runtime_error("the phones are stuck");
+        const Clock& clock = wired_.device.clock;
+        for (const Uptime deadline = clock.uptime() + 10s; !condition();) {
+            if (clock.uptime() > deadline) throw std::runtime_error("the phones are stuck");
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
     }
@@ -51,7 +51,7 @@ public:
     }
 
     void answer(std::string_view label) {
-        auto& alerts = hardware_.dialogs.queue;
+        auto& alerts = wired_.headless.dialogs.queue;
         waitUntil([&] { return !alerts.empty(); });
         const auto [alert, answered] = alerts.front();
         alerts.pop_front();
@@ -72,23 +72,13 @@ private:
         waitUntil([&] { return app().engine.scenes.current() == name && app().engine.scenes.settled(); });
     }
 
-    EventLoop unusedLoop_;
-    HeadlessDevice hardware_;
-    QtClock clock_;
-    QtHttp http_;
-    Device device_{hardware_.device.info, clock_,
-                   hardware_.files,       http_,
-                   hardware_.graphics,    hardware_.audio,
-                   hardware_.dialogs,     hardware_.keyboard,
-                   hardware_.camera,      hardware_.credentials,
-                   hardware_.system};
+    test::WiredDevice wired_;
     App app_;
 };
 
 void measurePresses() {
     const test::ServerProcess server;
-    std::ifstream file(server.settingsFile());
-    const Settings settings = parseSettings(std::string(std::istreambuf_iterator<char>(file), {}));
+    const Settings settings = test::readSettings(server.settingsFile());
     NetworkedPhone ada(settings, 1, kAda), bram(settings, 2, kBram);
     bram.wait(500ms);
     ada.app().handoffs.requestLive(bram.app().state.me.person());

@@ -38,6 +38,7 @@ void LiveScreen::enterFrame() {
 }
 
 void LiveScreen::processelement(const Element& element) {
+    if (!floodGuard_.admits(element.action, app_.engine.timers.now())) return;
     switch (element.action) {
         case Action::FingerDown: return partnerFinger_.down(element);
         case Action::FingerMove: return partnerFinger_.move(element);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/screen.h"
+#include "live/channel/flood_guard.h"
 #include "live/draw/draw_menu.h"
 #include "live/draw/own_finger.h"
 #include "live/draw/partner_finger.h"
@@ -68,6 +69,7 @@ private:
     SnippetPlayer snippets_{vesk_, flying_};
     MusicMenu musicMenu_{vesk_, menus_, snippets_};
 
+    FloodGuard floodGuard_;
     bool partnerLeft_ = false;
 };
 

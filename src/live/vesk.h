@@ -16,6 +16,8 @@ struct Layers {
     Group play = view.addGroup();
     Group themeFall = view.addGroup();
     Group musicPopup = view.addGroup();
+    /// What can be pressed in the play area. It is away while a menu is open, whose presses go through.
+    Group buttons = view.addGroup();
     /// Turns the presses that nothing above it consumes into fingers.
     Group catcher = view.addGroup();
     /// With the strip of tools.

@@ -1,13 +1,6 @@
 #include "cloud/wired_phone.h"
 
-#include <fstream>
-
 namespace quimbly::test {
-
-Settings readSettings(const std::filesystem::path& file) {
-    std::ifstream stream(file);
-    return parseSettings(std::string(std::istreambuf_iterator<char>(stream), {}));
-}
 
 void waitUntil(const std::function<bool()>& done) {
     if (!runUntil(done, 60s)) throw std::runtime_error("waited in vain");

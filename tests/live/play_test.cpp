@@ -55,6 +55,25 @@ TEST_F(Play, AtTwoHundredItemsOnlyTextStillFlies) {
     EXPECT_THAT(pictures(bram, "images/icons/"), SizeIs(1));
 }
 
+TEST_F(Play, AFloodIsCutShortAndThePartnerIsHeardAgainAfterIt) {
+    const std::string longLine = "0*0" + repeated("*0*500*0*0", 90);
+    for (const std::string& element :
+         {std::string(50, 'z') + ",0,0,ML,0,", longLine + ",1,4,DL,0,", std::string("0,1,1,L,3,"),
+          std::string(",2,0,SF,0,"), std::string("http://flood.test/a,1,0,F,0,"),
+          std::string("a,http://flood.test/b,-,TB,0,"), std::string("1,9,9,B,0,1,9,9,M,0,")}) {
+        for (int message = 0; message < 20; ++message) forge(repeated(element, 30));
+    }
+    world.run(1s);
+    EXPECT_LT(bram.everything().size(), 3000);
+    EXPECT_LE(bram.lines().size(), 3);
+    EXPECT_LE(bram.link.sentTo("flood.test").size(), 20);
+
+    world.run(5s);
+    forge("Q,0,0,ML,0,7*7*9*9,1,1,DL,0");
+    EXPECT_TRUE(bram.sees("Q"));
+    EXPECT_THAT(bram.lines().back(), StartsAt(7, 7));
+}
+
 TEST_F(Play, NumbersOutOfRangeShowAndPlayNothing) {
     const size_t seen = bram.everything().size(), heard = bram.hardware.audio.played.size();
     forge(

@@ -117,6 +117,25 @@ TEST_F(MusicInAVesk, ASnippetKeptFromThePopupCanBePlayedBack) {
     EXPECT_EQ(playing(ada), heard);
 }
 
+TEST_F(MusicInAVesk, APressOnAMenuDoesNotReachThePopupBeneathIt) {
+    playMysterySong();
+    bram.chooseTool(Tool::Text);
+    bram.tap(Point{160, 45});  // Closes the menu as it begins.
+    world.run(200ms);
+    EXPECT_THAT(bram.app().loadsave.loadFavourites().entries, IsEmpty());
+    bram.tap(Point{160, 45});
+    world.run(200ms);
+    EXPECT_TRUE(bram.sees(tLTBFavAdded));
+}
+
+TEST_F(MusicInAVesk, APartnersSnippetCannotLastForEver) {
+    bram.link.answer("music.test", {200, "bytes"});
+    receive({.id = "a", .snipAudio = "http://music.test/a", .snipPic = "-", .duration = 2'000'000'000});
+    EXPECT_TRUE(bram.sees(tLTBNowPlaying));
+    world.run(30s);
+    EXPECT_FALSE(bram.sees(tLTBNowPlaying));
+}
+
 TEST_F(MusicInAVesk, APartnersSnippetNamesNoOtherFileAndNoOtherScheme) {
     bram.link.answer("music.test", {200, "bytes"});
     const auto before = bram.hardware.files.contents;

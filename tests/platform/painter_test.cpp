@@ -196,7 +196,7 @@ TEST_F(Painting, AFineScreenGetsTheRetinaTwinAtThePlainSize) {
 }
 
 TEST_F(Painting, OnlyOrdinaryPicturesOfASaneSizeAreDecoded) {
-    QImage bomb(6000, 6000, QImage::Format_Mono);
+    QImage bomb(2000, 2000, QImage::Format_Mono);
     bomb.fill(0);
     const QImage fine = halves(Qt::red, Qt::blue);
     for (const std::string& bytes :

@@ -35,8 +35,9 @@ void Snippets::addFavourite(const TrackEntry& track, std::function<void(bool)> d
     // The files are moved first: the home screen may clear the downloads before the clock has answered.
     Files& files = app_.device.files;
     const auto from = SnippetFiles::downloaded(track.id), to = SnippetFiles::kept(track.id);
+    if (!isId(track.id)) return done(false);
     files.move(from.audio, to.audio);
-    if (!isId(track.id) || !files.exists(to.audio)) return done(false);
+    if (!files.exists(to.audio)) return done(false);
     files.copy(from.cover, to.cover);
 
     app_.getServerTime([this, track, done = std::move(done)](bool) {

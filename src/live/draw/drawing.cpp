@@ -7,14 +7,21 @@ namespace {
 
 /// In content units: about a minute of the wildest scribbling.
 constexpr double kLongestLine = 100'000;
+constexpr double kInkPerSecond = 10'000;
 
-/// What a line costs to paint grows with its length, which a few bytes can make enormous.
-void cutToLength(std::vector<Point>& points) {
+/// What a line costs to paint grows with its length, which a few bytes can make enormous. Returns the
+/// length that is left.
+double cutToLength(std::vector<Point>& points) {
     double length = 0;
     for (size_t next = 1; next < points.size(); ++next) {
-        length += distance(points[next - 1], points[next]);
-        if (length > kLongestLine) return points.resize(next);
+        const double step = distance(points[next - 1], points[next]);
+        if (length + step > kLongestLine) {
+            points.resize(next);
+            break;
+        }
+        length += step;
     }
+    return length;
 }
 
 void removeNewest(std::vector<Line>& lines) {
@@ -24,7 +31,7 @@ void removeNewest(std::vector<Line>& lines) {
 
 }  // namespace
 
-Drawing::Drawing(Vesk& vesk, Bar& bar) : vesk_(vesk), bar_(bar) {
+Drawing::Drawing(Vesk& vesk, Bar& bar) : vesk_(vesk), bar_(bar), ink_(2 * kLongestLine, kInkPerSecond) {
     setDrawMode(State::drawMode);
     bar.undoPressed.listen(vesk.visit, [this] { doErase(); });
 }
@@ -76,7 +83,7 @@ void Drawing::receiveLine(const Element& element) {
     for (Point& point : points) {
         point = vesk_.withinReach({std::min(point.x, vesk_.dim.xB), std::min(point.y, vesk_.dim.yB)});
     }
-    cutToLength(points);
+    if (!ink_.take(cutToLength(points), vesk_.app.engine.timers.now())) return;
     const Pen theirs{wholeIn(element.x), wholeIn(element.y)};
     dObjRemote_.push_back(vesk_.layers.lines.addLine(std::move(points), theirs.colour(), theirs.width()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "live/channel/flood_guard.h"
 #include "live/draw/pen.h"
 #include "live/screen/bar.h"
 
@@ -42,6 +43,8 @@ private:
     std::optional<Stroke> stroke_;
     /// The own lines and the partner's, oldest first.
     std::vector<Line> dObj_, dObjRemote_;
+    /// For the length of the partner's lines.
+    Allowance ink_;
 };
 
 }  // namespace quimbly::live

@@ -32,7 +32,7 @@ void MusicMenu::doVidavedoz(const Group& contents) {
     const double width = vesk_.dim.xB, s = musicMenuUnit(vesk_.dim);
 
     // Opaque, since the popup of a snippet that is playing lies right under it.
-    contents.addRect({0, 0, width, 4 * s}, {.fill = Colour::grey(0.85)}).swallowInput();
+    contents.addRect({0, 0, width, 4 * s}, {.fill = Colour::grey(0.85)});
     contents.addText(app.tr(tLTBCatSelect), {width / 2, 0.5 * s},
                      {.size = 12, .colour = Colour::grey(0.2), .fit = width});
     for (const Category& category : cats) categories_.emplace_back(app, contents, category, search_);

@@ -1,11 +1,15 @@
 #include "live/protocol/tb_meta.h"
 
+#include <algorithm>
+
 #include "engine/util/strings.h"
 
 namespace quimbly::live {
 namespace {
 
 constexpr std::string_view kBlank = "<!SP!>";
+/// Twice that of any preview. The popup stays for as long as a snippet lasts.
+constexpr int kLongestDuration = 60'000;
 
 std::string opening(const std::string& tag) {
     return "<!" + tag + "!>";
@@ -52,7 +56,7 @@ TbFavEntry decodeStr(const Element& element) {
             .c3id = number("ca3id"),
             .snipAudio = element.x,
             .snipPic = element.y,
-            .duration = number("durat").value_or(0),
+            .duration = std::clamp(number("durat").value_or(0), 0, kLongestDuration),
             .fullSongRef = value("fullsr"),
             .src = number("source").value_or(1)};
 }

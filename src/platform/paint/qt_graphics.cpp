@@ -14,6 +14,8 @@ namespace {
 
 /// Room for all that the live screen can have in flight, or every new item would be decoded anew.
 constexpr qsizetype kDecodedBytes = 32 << 20;
+/// A stranger can choose what is downloaded, and a larger picture would hold up the frame that decodes it.
+constexpr double kMostDownloadedPixels = 2e6;
 
 std::string retinaName(std::string name) {
     return name.insert(std::min(name.rfind('.'), name.size()), config::kRetinaSuffix);
@@ -36,18 +38,18 @@ PictureRef QtGraphics::load(const File& file) {
     const QString key =
         QString::fromStdString(file.name) + ' ' + QString::number(std::hash<std::string>()(*bytes));
     const PictureRef* kept = decoded_.object(key);
-    return kept ? *kept : decodeAndKeep(key, *bytes, 1);
+    return kept ? *kept
+                : keep(key, decodePicture(QByteArray::fromStdString(*bytes), 1, kMostDownloadedPixels));
 }
 
 PictureRef QtGraphics::loadResource(const std::string& name, int density) {
     const QString key = QString::fromStdString(name);
     if (const PictureRef* kept = decoded_.object(key)) return *kept;
     const auto bytes = files_.read(name);
-    return bytes ? decodeAndKeep(key, *bytes, density) : nullptr;
+    return bytes ? keep(key, decodePicture(QByteArray::fromStdString(*bytes), density)) : nullptr;
 }
 
-PictureRef QtGraphics::decodeAndKeep(const QString& key, const std::string& bytes, int density) {
-    PictureRef picture = decodePicture(QByteArray::fromStdString(bytes), density);
+PictureRef QtGraphics::keep(const QString& key, PictureRef picture) {
     if (picture) decoded_.insert(key, new PictureRef(picture), QtPicture::imageOf(*picture).sizeInBytes());
     return picture;
 }

@@ -21,7 +21,7 @@ public:
 
 private:
     PictureRef loadResource(const std::string& name, int density);
-    PictureRef decodeAndKeep(const QString& key, const std::string& bytes, int density);
+    PictureRef keep(const QString& key, PictureRef picture);
 
     const Files& files_;
     double pixelsPerUnit_;

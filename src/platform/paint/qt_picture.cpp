@@ -8,7 +8,6 @@
 namespace quimbly {
 namespace {
 
-constexpr double kMostPixels = 25e6;
 /// Larger pictures are kept reduced to this; no screen shows more of them.
 constexpr QSize kLargestKept{2048, 2048};
 
@@ -21,14 +20,14 @@ QtPicture::QtPicture(const QImage& image, Size size)
                                                            : QImage::Format_RGB32)),
       size_(size) {}
 
-PictureRef decodePicture(QByteArray bytes, int density) {
+PictureRef decodePicture(QByteArray bytes, int density, double mostPixels) {
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     if (!QByteArrayList{"jpeg", "png", "gif"}.contains(reader.format())) return nullptr;
 
     QSize pixels = reader.size();
-    if (pixels.isEmpty() || 1.0 * pixels.width() * pixels.height() > kMostPixels) return nullptr;
+    if (pixels.isEmpty() || 1.0 * pixels.width() * pixels.height() > mostPixels) return nullptr;
     if (pixels.boundedTo(kLargestKept) != pixels) {
         reader.setScaledSize(pixels.scaled(kLargestKept, Qt::KeepAspectRatio).expandedTo({1, 1}));
     }

@@ -24,8 +24,9 @@ private:
     Size size_;
 };
 
-/// Null unless the bytes are a JPEG, PNG or GIF of a sane number of pixels. `density` is 2 for an "@2x" file.
-PictureRef decodePicture(QByteArray bytes, int density = 1);
+/// Null unless the bytes are a JPEG, PNG or GIF of at most `mostPixels`, by default those of a camera's
+/// photo. `density` is 2 for an "@2x" file.
+PictureRef decodePicture(QByteArray bytes, int density = 1, double mostPixels = 25e6);
 
 /// A transparent image in the format that is quickest to blend.
 QImage clearImage(QSize size);
