@@ -147,6 +147,24 @@ TEST_F(GroupScreens, ComingBackDuringASlowCreationDoesNotCreateTheGroupAgain) {
     EXPECT_FALSE(ada.app().status.statusOnScreen());
 }
 
+TEST_F(GroupScreens, ASecondGroupWaitsForASlowCreationAndNeitherIsLost) {
+    ada.link.holdUp = [](const HttpRequest& request) { return request.url.ends_with("Zezavezod") ? 5s : 0s; };
+    createGroup(ada, kClub, {kBram});
+    openContacts(ada);
+    choose(ada, {kCarmen});
+    ada.tap(tLTGClickToAdd);
+    ada.answer(tBOk);
+    ada.type("Second");
+    ada.tap(tBOk);
+    EXPECT_EQ(ada.alert().message, ada.tr(tLError));
+    ada.answer(tBOk);
+
+    world.run(5s);
+    ada.tap(tBOk);
+    world.run(10s);
+    EXPECT_THAT(ada.texts(), IsSupersetOf({kClub, "Second"}));
+}
+
 TEST_F(GroupScreens, ACreationThatFailsSaysSoAndShowsTheListAgain) {
     ada.link.answer("Zezavezod");
     createGroup(ada, kClub, {kBram});

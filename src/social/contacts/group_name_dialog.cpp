@@ -40,6 +40,11 @@ void GroupNameDialog::confirm() {
 
     app_.playButtonSound();
     GroupState& groups = app_.state.groups;
+    // There is room for one request, and the cloud has yet to answer the last.
+    if (!groups.tgDoneCreating) return app_.alerts.tellError();
+    // An answer that came while this screen showed would be overwritten by the next.
+    app_.recentLists.fileCreatedGroup();
+
     groups.tgnamevalue = name;
     groups.tgCreateNew = true;
     groups.tgDoneCreating = false;
