@@ -15,9 +15,8 @@ struct Layers {
     /// Fingers, trails, flying items, the ball and the intro.
     Group play = view.addGroup();
     Group themeFall = view.addGroup();
+    /// Hidden while a menu is open: it would clutter the menu, and get the presses that pass through it.
     Group musicPopup = view.addGroup();
-    /// What can be pressed in the play area. It is away while a menu is open, whose presses go through.
-    Group buttons = view.addGroup();
     /// Turns the presses that nothing above it consumes into fingers.
     Group catcher = view.addGroup();
     /// With the strip of tools.

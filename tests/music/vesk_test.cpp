@@ -1,17 +1,10 @@
-#include <gmock/gmock.h>
-
-#include "engine/util/json.h"
+#include "live/live_test.h"
 #include "live/protocol/tb_meta.h"
-#include "world/world.h"
 
-namespace quimbly::sim {
+namespace quimbly::live {
 namespace {
 
 using namespace text;
-using live::Tool;
-using ::testing::ContainsRegex;
-using ::testing::IsEmpty;
-using ::testing::SizeIs;
 
 constexpr const char* kMystery = "Mystery Song";
 constexpr const char* kNoResults = "NO RESULTS, TRY AGAIN";
@@ -38,12 +31,7 @@ void pick(Phone& phone, int category, int item) {
     phone.wait(120ms);
 }
 
-struct MusicInAVesk : ::testing::Test {
-    World world;
-    World::Vesk vesk = world.liveVesk();
-    Phone& ada = vesk.caller;
-    Phone& bram = vesk.callee;
-
+struct MusicInAVesk : LiveVesk {
     void playMysterySong() {
         ada.chooseTool(Tool::Music);
         go(ada);
@@ -52,28 +40,23 @@ struct MusicInAVesk : ::testing::Test {
     }
     /// As a partner's phone might send it.
     void receive(const TbFavEntry& snippet) {
-        const live::Element e = live::encodeStr(snippet);
-        ada.app().connection.publish("FROM1001TO1002", {{"msgtype", "L"},
-                                                        {"nrleds", 1},
-                                                        {"msgnr", ++msgnr},
-                                                        {"ledsarray", "{" + e.id + "," + e.x + "," + e.y +
-                                                                          ",TB," + e.lastmove + "}"}});
+        const Element e = encodeStr(snippet);
+        forge(e.id + "," + e.x + "," + e.y + ",TB," + e.lastmove);
         world.run(200ms);
     }
-    int msgnr = 1000;
 };
 
 TEST(TbMeta, SurvivesTheTripButForItsCommas) {
-    const live::Element element =
-        live::encodeStr({.artist = "Ab Cd", .title = "X, Y", .c2id = 2, .duration = 30000, .src = 2});
+    const Element element =
+        encodeStr({.artist = "Ab Cd", .title = "X, Y", .c2id = 2, .duration = 30000, .src = 2});
     EXPECT_TRUE(element.lastmove.starts_with(
         "<!artist!>Ab<!SP!>Cd<!!artist!!><!title!>X<!SP!>Y<!!title!!><!ca1id!>"));
-    const TbFavEntry back = live::decodeStr(element);
+    const TbFavEntry back = decodeStr(element);
     EXPECT_EQ(std::tie(back.artist, back.title, back.c1id, back.c2id, back.duration, back.src),
               std::tuple("Ab Cd", "X Y", std::nullopt, 2, 30000, 2));
 
     const TbFavEntry broken =
-        live::decodeStr({.lastmove = "<!!title!!>x<!title!><!source!>two<!!source!!><!durat!>"});
+        decodeStr({.lastmove = "<!!title!!>x<!title!><!source!>two<!!source!!><!durat!>"});
     EXPECT_EQ(std::tie(broken.title, broken.duration, broken.src), std::tuple("", 0, 1));
 }
 
@@ -242,4 +225,4 @@ TEST(MusicInAVeskmail, IsHeardWhenItIsPlayed) {
 }
 
 }  // namespace
-}  // namespace quimbly::sim
+}  // namespace quimbly::live

@@ -8,7 +8,7 @@ OwnFinger::OwnFinger(Vesk& vesk, Drawing& drawing) : vesk_(vesk), drawing_(drawi
     vesk.layers.catcher.addRect(vesk.dim.contentArea(), {.fill = kWhite, .alpha = 0.1});
     vesk.layers.catcher.onPress([this](const Press& press) {
         if (press.began()) myVesk(press);
-        return false;  // The buttons lie below.
+        return false;  // The music popup lies below.
     });
     vesk.channel.sent.listen(vesk.visit, [this] { throttle_.reset(); });
 }

@@ -29,7 +29,7 @@ void Menus::closeMenus() {
         if (!open_) clearSubMenu();
     });
     vesk_.layers.menuVeil.clear();
-    vesk_.layers.buttons.setVisible(true);
+    vesk_.layers.musicPopup.setVisible(true);
     strip_.rest();
 }
 
@@ -42,7 +42,7 @@ void Menus::clearSubMenu() {
 void Menus::raiseVeil() {
     const Dim& dim = vesk_.dim;
     const Group& veil = vesk_.layers.menuVeil;
-    vesk_.layers.buttons.setVisible(false);
+    vesk_.layers.musicPopup.setVisible(false);
 
     const Rect overPlayArea = veil.addRect(vesk_.playArea, kVeil);
     onItemTap(overPlayArea, [] {});

@@ -18,6 +18,9 @@ MusicMenu::MusicMenu(Vesk& vesk, Menus& menus, SnippetPlayer& player)
           if (results_) results_->showResults(found);
       }) {
     vesk.app.music.checkSpotifyToken();
+    // The status strip lies right over the caption, and is not opaque.
+    vesk.app.engine.frameEnding.listen(vesk.visit,
+                                       [this] { caption_.setVisible(!vesk_.app.status.statusOnScreen()); });
     menus.plugIn(Tool::Music, {.indicator = Indicator::Music,
                                .build = [this](const Group& contents) { doVidavedoz(contents); },
                                .clear =
@@ -31,10 +34,8 @@ void MusicMenu::doVidavedoz(const Group& contents) {
     Context& app = vesk_.app;
     const double width = vesk_.dim.xB, s = musicMenuUnit(vesk_.dim);
 
-    // Opaque, since the popup of a snippet that is playing lies right under it.
-    contents.addRect({0, 0, width, 4 * s}, {.fill = Colour::grey(0.85)});
-    contents.addText(app.tr(tLTBCatSelect), {width / 2, 0.5 * s},
-                     {.size = 12, .colour = Colour::grey(0.2), .fit = width});
+    caption_ = contents.addText(app.tr(tLTBCatSelect), {width / 2, 0.5 * s},
+                                {.size = 12, .colour = Colour::grey(0.2), .fit = width});
     for (const Category& category : cats) categories_.emplace_back(app, contents, category, search_);
 
     contents.addRect({0, 10 * s, width, 16 * s}, {.fill = Colour::grey(0.8), .alpha = 0.9});

@@ -22,6 +22,7 @@ private:
     Menus& menus_;
     SnippetPlayer& player_;
     CategorySearch search_;
+    Text caption_;
     std::list<CategoryRow> categories_;
     std::optional<ResultsRow> results_;
     /// Of the choice whose preview is being downloaded; a newer one takes over.

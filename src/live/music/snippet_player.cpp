@@ -44,7 +44,7 @@ void SnippetPlayer::play(const TbFavEntry& snippet, Origin origin) {
 
     end_.cancel();
     end_ = vesk_.visit.after(playingTime(snippet), [this] {
-        tbRemovePopup();
+        vesk_.layers.musicPopup.clear();
         vesk_.app.device.audio.stop(tbPlayChannel);
     });
 }
@@ -56,7 +56,7 @@ void SnippetPlayer::tbPopup(const TbFavEntry& snippet, const File& cover, Origin
     const Box box{0, 0, width, kPopupHeight};
     const double x = (0.95 * kPopupHeight + width) / 2, room = width - kPopupHeight - 8;
 
-    tbRemovePopup();
+    popup.clear();
     popup.addRect(box, {.fill = kWhite, .alpha = 0.9, .outline = {kGreen, 1}});
     addCover(popup, cover, {kPopupHeight / 2, kPopupHeight / 2}, 0.9 * kPopupHeight);
     popup.addText(trimText(snippet.title, kLongestName), {x, 1.5 * q}, {.size = 14, .fit = room});
@@ -69,18 +69,11 @@ void SnippetPlayer::tbPopup(const TbFavEntry& snippet, const File& cover, Origin
     const Text label =
         popup.addText(app.tr(isFav ? text::tLTBFavTB : text::tLTBAddFavs), {0.975 * width, 0.5 * q},
                       {.size = 10, .colour = isFav ? kGrey : kGreen, .align = Align::Right});
-    if (isFav) return;
-    keepButton_ = vesk_.layers.buttons.addHitArea(box);
-    offerToKeep(snippet, label);
+    if (!isFav) offerToKeep(snippet, popup.addHitArea(box), label);
 }
 
-void SnippetPlayer::tbRemovePopup() const {
-    vesk_.layers.musicPopup.clear();
-    keepButton_.remove();
-}
-
-void SnippetPlayer::offerToKeep(const TbFavEntry& snippet, const Text& label) {
-    keepButton_.onPressBegan([&app = vesk_.app, snippet, button = keepButton_, label](Point) {
+void SnippetPlayer::offerToKeep(const TbFavEntry& snippet, const DisplayObject& button, const Text& label) {
+    button.onPressBegan([&app = vesk_.app, snippet, button, label](Point) {
         button.remove();
         app.playButtonSound();
         app.snippets.addFavourite(snippet, [&app, label](bool stored) {

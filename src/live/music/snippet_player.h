@@ -21,12 +21,10 @@ public:
 private:
     void play(const TbFavEntry& snippet, Origin origin);
     void tbPopup(const TbFavEntry& snippet, const File& cover, Origin origin);
-    void tbRemovePopup() const;
-    void offerToKeep(const TbFavEntry& snippet, const Text& label);
+    void offerToKeep(const TbFavEntry& snippet, const DisplayObject& button, const Text& label);
 
     Vesk& vesk_;
     FlyingItems& flying_;
-    Rect keepButton_;
     Timer end_;
     /// Of the received snippet being downloaded; a newer one takes over.
     Lifetime download_;
