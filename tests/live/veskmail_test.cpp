@@ -203,6 +203,19 @@ TEST_F(Veskmails, ThePlayerHurriesThroughTypingUnderItsBar) {
     EXPECT_EQ(barWidth(), 1);
 }
 
+TEST_F(Veskmails, ThePlayerHurriesThroughTheTakingOfAPhoto) {
+    recordFor(bram);
+    ada.chooseTool(Tool::Photo);
+    ada.tap("images/masks/im2.png");
+    world.run(20s);
+    ada.takePhoto();
+    world.run(3s);
+    leaveAndSend();
+    play(bram, received(bram));
+    world.run(2500ms);
+    EXPECT_THAT(bram.link.sentTo("deletepic"), SizeIs(1));
+}
+
 TEST_F(Veskmails, AbsurdTimesAndFieldsDoNoHarm) {
     play(bram, {{"1", "x", "9", "B", "0", 1LL << 52},
                 {"1*1*9*9", "1", "1", "DL", "0", -(1LL << 52)},

@@ -15,13 +15,17 @@ public:
     void playVesk();
 
 private:
+    struct Step {
+        /// Since the step before.
+        Uptime wait;
+        /// Nothing for an event that makes no sense.
+        std::optional<Element> element;
+    };
+
     void play(size_t index);
-    /// The time from one event to the next; a pause in which the sender was busy counts for `pauseShare`
-    /// only.
-    Uptime gapAfter(size_t index, double pauseShare) const;
 
     Vesk& vesk_;
-    std::vector<MailEvent> events_;
+    std::vector<Step> steps_;
 };
 
 }  // namespace quimbly::live
