@@ -18,6 +18,7 @@ App::App(Device& device, Settings settings)
 
     app.music.checkSpotifyToken();
     app.incoming.registerForPush();
+    app.pushTags.removeStale();
     app.gotoScene(scene::veskinitiate, Effect::Fade, 200ms);
 }
 

@@ -21,8 +21,8 @@ void PushClient::addTag(const PushTagRequest& request, Handler done) {
     change("/tag", {{"token", request.token}, {"tag", request.tag}}, std::move(done));
 }
 
-void PushClient::removeTag(const PushTagRequest& request) {
-    change("/tag/del", {{"token", request.token}, {"tag", request.tag}}, {});
+void PushClient::removeTag(const PushTagRequest& request, Handler done) {
+    change("/tag/del", {{"token", request.token}, {"tag", request.tag}}, std::move(done));
 }
 
 void PushClient::resetBadge(const std::string& token) {

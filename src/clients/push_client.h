@@ -22,7 +22,7 @@ public:
 
     void registerDevice(const std::string& token, Handler done = {});
     void addTag(const PushTagRequest& request, Handler done = {});
-    void removeTag(const PushTagRequest& request);
+    void removeTag(const PushTagRequest& request, Handler done = {});
     void resetBadge(const std::string& token);
 
     void send(const Json& pushRequest, HttpHandler done);

@@ -142,6 +142,22 @@ bool LoadSave::saveShownTips(std::string_view screenKey, const std::vector<int>&
     return saveTable(rows, helpFile(screenKey));
 }
 
+std::set<std::string> LoadSave::loadStaleTags() const {
+    const Json rows = loadTable(FileNames::staletagsfile);
+    std::set<std::string> tags;
+    for (const Json& row : elements(rows)) {
+        if (std::string tag = textOr(member(row, "tag")); isId(tag)) tags.insert(std::move(tag));
+    }
+    return tags;
+}
+
+void LoadSave::saveStaleTags(const std::set<std::string>& tags) {
+    if (tags.empty()) return app_.device.files.remove({Folder::Documents, FileNames::staletagsfile});
+    Json rows = Json::array();
+    for (const std::string& tag : tags) rows.push_back({{"tag", tag}});
+    saveTable(rows, FileNames::staletagsfile);
+}
+
 void LoadSave::setUser(UserSettings settings) {
     State& state = app_.state;
     const bool social = settings.myLType == LoginType::Social;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "core/state.h"
 #include "engine/util/json_fwd.h"
 
@@ -34,6 +36,9 @@ public:
     bool saveVeskmail(const std::vector<MailEvent>& events, const std::string& fileName);
     std::vector<int> loadShownTips(std::string_view screenKey) const;
     bool saveShownTips(std::string_view screenKey, const std::vector<int>& ids);
+    /// The push tags of earlier users that the service has yet to remove. With none there is no file.
+    std::set<std::string> loadStaleTags() const;
+    void saveStaleTags(const std::set<std::string>& tags);
 
     /// Writes the settings of the user who has just signed in, and decides whether their push tags are due.
     void setUser(UserSettings settings);

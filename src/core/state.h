@@ -39,6 +39,7 @@ struct FileNames {
     static constexpr const char* veskesfile = "myVeskes15d.json";
     static constexpr const char* loginfile = "login15d.json";
     static constexpr const char* tbfavsfile = "tbfavorites003.json";
+    static constexpr const char* staletagsfile = "staleTags001.json";
 
     std::string settingsfile = "mySettings15d.json";
     std::string contactsfile = "myContacts15d.json";

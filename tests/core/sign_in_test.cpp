@@ -51,6 +51,51 @@ TEST(SignIn, TagsThatFailedAreRegisteredAtTheNextStart) {
     EXPECT_FALSE(phone.state().me.do_install_update);
 }
 
+TEST(SignIn, ALoginThatSucceedsOnlyAtTheNextStartBringsTheTagsBack) {
+    World world;
+    Phone& phone = world.emailUser("Noor", "Jansen");
+    phone.app().signIn.logOut();
+    phone.link.answer("/login");
+    phone.app().signIn.logIn("noor", World::kPassword, SignIn::Origin::LoginScreen, [](bool) {});
+    world.run(1s);
+
+    phone.link.intercept = nullptr;
+    phone.restart();
+    world.liveVesk(world.socialUser(kAda), phone);
+}
+
+TEST(SignIn, SomebodyWhoLoggedOutOfflineIsNotRungOnThatPhone) {
+    for (const bool restarts : {false, true}) {
+        World world;
+        Phone& phone = world.socialUser(kBram);
+        const Person bram = phone.state().me.person();
+        phone.link.setUp(false);
+        phone.app().signIn.logOut();
+        world.run(1s);
+        phone.link.setUp(true);
+        restarts ? phone.restart() : world.run(10s);
+
+        world.socialUser(kAda).app().handoffs.requestLive(bram);
+        world.run(1s);
+        EXPECT_EQ(phone.timesHeard("sounds/ta.mp3"), 0) << restarts;
+    }
+}
+
+TEST(SignIn, ACallThatIsAcceptedAfterTheLogoutIsNotTakenByTheNextUser) {
+    World world;
+    Phone& phone = world.socialUser(kBram);
+    world.socialUser(kAda).app().handoffs.requestLive(phone.state().me.person());
+    world.run(1s);
+    phone.app().signIn.logOut();
+    phone.answer(text::tBVesk);
+
+    phone.app().signIn.doFacebookLogin();
+    world.run(100ms);
+    phone.answer(kCarmen);
+    world.run(3s);
+    EXPECT_TRUE(phone.state().me.logged_in && phone.shows(scene::veskopen));
+}
+
 TEST(SignIn, ACancelledSocialLoginReturnsToTheChoice) {
     World world;
     Phone& phone = world.addPhone();

@@ -69,13 +69,14 @@ void Incoming::ring(const Person& caller, std::string message, Callback accepted
     app_.state.incoming.activeveskalert = true;
     ringing_ = caller;
     app_.filehandling.getFilepath(caller);
-    app_.alerts.ask(
-        caller.isAnonymous() ? text::tTSecretVesk : text::tTNewVesk, std::move(message),
-        {text::tBVesk, text::tBNoThanks},
-        [this, caller, accepted = std::move(accepted), declined = std::move(declined)](int button) {
-            app_.state.incoming.activeveskalert = false;
-            button == 1 ? accept(caller, accepted) : declined();
-        });
+    app_.alerts.ask(caller.isAnonymous() ? text::tTSecretVesk : text::tTNewVesk, std::move(message),
+                    {text::tBVesk, text::tBNoThanks},
+                    // The alert may be waiting behind the question whether to log out.
+                    app_.user.guard([this, caller, accepted = std::move(accepted),
+                                     declined = std::move(declined)](int button) {
+                        app_.state.incoming.activeveskalert = false;
+                        button == 1 ? accept(caller, accepted) : declined();
+                    }));
 }
 
 void Incoming::accept(Person caller, const Callback& accepted) {

@@ -3,12 +3,19 @@
 #include "core/context.h"
 
 namespace quimbly {
+namespace {
+
+constexpr Millis kRetryDelay = 10s;
+
+}  // namespace
 
 void PushTags::registerIfDue() {
     Identity& me = app_.state.me;
     const std::string& token = app_.state.device_token;
     if (!me.do_install_update || me.updateTagRequested || !me.logged_in || !isId(token)) return;
     me.updateTagRequested = true;
+    forgetStale(me.user_id);
+    forgetStale(me.fb_user_id);
 
     // The answers come in order, and the job is done only when both tags are in place.
     const auto firstAccepted = std::make_shared<bool>(false);
@@ -21,10 +28,30 @@ void PushTags::registerIfDue() {
 }
 
 void PushTags::remove(const std::string& userId, const std::string& fbId) {
-    const std::string& token = app_.state.device_token;
-    if (!isId(token)) return;
-    app_.push.removeTag({userId, token});
-    if (isId(fbId) && fbId != userId) app_.push.removeTag({fbId, token});
+    if (!isId(app_.state.device_token)) return;
+    std::set<std::string> tags = app_.loadsave.loadStaleTags();
+    tags.insert(userId);
+    if (isId(fbId)) tags.insert(fbId);
+    app_.loadsave.saveStaleTags(tags);
+    for (const std::string& tag : tags) askToRemove(tag);
+}
+
+void PushTags::removeStale() {
+    if (!isId(app_.state.device_token)) return;
+    for (const std::string& tag : app_.loadsave.loadStaleTags()) askToRemove(tag);
+}
+
+void PushTags::askToRemove(const std::string& tag) {
+    app_.push.removeTag({tag, app_.state.device_token}, [this, tag](bool accepted) {
+        if (accepted) return forgetStale(tag);
+        retry_.cancel();
+        retry_ = app_.engine.timers.systemAfter(kRetryDelay, [this] { removeStale(); });
+    });
+}
+
+void PushTags::forgetStale(const std::string& tag) {
+    std::set<std::string> tags = app_.loadsave.loadStaleTags();
+    if (tags.erase(tag)) app_.loadsave.saveStaleTags(tags);
 }
 
 }  // namespace quimbly

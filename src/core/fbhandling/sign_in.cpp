@@ -111,7 +111,9 @@ void SignIn::complete(const CloudUser& row, Origin origin) {
     lSet.lType == LoginType::Social ? takeSocialIdentity(row) : takeEmailIdentity(row);
     me.logged_in = true;
     me.updateTagRequested = false;
-    if (origin != Origin::Automatic || lSet.lToken != state.device_token) me.do_install_update = true;
+    // A login that failed for want of a network ends as an automatic one, after a logout took the tags away.
+    const bool continues = origin == Origin::Automatic && lSet.lId == me.user_id;
+    if (!continues || lSet.lToken != state.device_token) me.do_install_update = true;
 
     lSet.lId = me.user_id;
     if (origin != Origin::LoginScreen) lSet.lFbId = me.fb_user_id;
