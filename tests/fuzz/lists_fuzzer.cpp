@@ -1,8 +1,10 @@
 // A phone starts up on damaged files, is told lies by the services, and is used all the same.
 //
-//     file NAME TEXT      a file of the documents folder; "@" in its name is the user's object id
+//     file NAME TEXT      a file of the documents folder
 //     reply PART TEXT     the answer to every request that has PART in its address
 //     open SCENE          goes straight to a screen
+//
+// $ME stands for the user's object id.
 
 #include "engine/util/strings.h"
 #include "fuzz/script.h"
@@ -55,9 +57,9 @@ private:
     }
 
     void prepare(const Command& command) {
-        const auto [name, text] = Command::of(command.rest);
+        const auto [name, text] = Command::of(replaceAll(command.rest, "$ME", userId_));
         if (command.verb == "file") {
-            phone_.hardware.files.write({Folder::Documents, replaceAll(name, "@", userId_)}, text);
+            phone_.hardware.files.write({Folder::Documents, name}, text);
         } else if (command.verb == "reply" && !name.empty()) {
             replies_.emplace_back(name, text);
         }
