@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -16,6 +18,14 @@ constexpr int kBadUsage = 2;
 int fail(const std::exception& reason, int status) {
     std::cerr << "quimbly-server: " << reason.what() << '\n';
     return status;
+}
+
+/// While a password hash maps its 64 MiB, every other change to the address space waits for it. A heap that
+/// grew and shrank in small steps would so let each login stall the channels.
+void resizeHeapRarely() {
+    constexpr int kStep = 16 << 20;
+    mallopt(M_TOP_PAD, kStep);
+    mallopt(M_TRIM_THRESHOLD, 4 * kStep);
 }
 
 }  // namespace
@@ -42,6 +52,7 @@ int main(int argc, char** argv) {
         command.parse(argc, argv);
         spdlog::set_default_logger(spdlog::stderr_color_mt("server"));
         if (demo) options.demoDir = std::filesystem::canonical("/proc/self/exe").parent_path() / "demo";
+        resizeHeapRarely();
         serve(ListenAddress(listen), options);
         return 0;
     } catch (const CLI::Success& help) {
