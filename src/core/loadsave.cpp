@@ -23,6 +23,15 @@ Json nameFields(const std::string& first, const std::string& full, const std::st
         {"uFirstName", first}, {"uFullName", full}, {"uLastName", last}, {"uSearchName", lowerCase(full)}};
 }
 
+/// What the settings record holds whatever it was given, or whatever an earlier version wrote: never a
+/// password, and two fields that no longer vary.
+UserSettings withFixedFields(UserSettings settings) {
+    settings.myPwd = kNone;
+    settings.myTZ = 0;
+    settings.myLoc = kNone;
+    return settings;
+}
+
 }  // namespace
 
 std::vector<RecentEntry>& LoadSave::loadVeskes() {
@@ -114,8 +123,8 @@ bool LoadSave::saveLogin() {
 }
 
 UserSettings LoadSave::loadSettings() const {
-    return fromJson(element(loadTable(app_.state.files.settingsfile), 0),
-                    UserSettings{.myEmail = app_.settings.placeholderEmail});
+    return withFixedFields(fromJson(element(loadTable(app_.state.files.settingsfile), 0),
+                                    UserSettings{.myEmail = app_.settings.placeholderEmail}));
 }
 
 std::vector<MailEvent> LoadSave::loadVeskmail(const std::string& fileName) const {
@@ -170,7 +179,7 @@ void LoadSave::setUser(UserSettings settings) {
     // The token is noted only once the tags are in place, so that a failure is made good at the next sign-in.
     settings.myToken = state.me.do_install_update ? kNoId : state.device_token;
 
-    state.uSet = std::move(settings);
+    state.uSet = withFixedFields(std::move(settings));
     saveSettings();
 }
 

@@ -56,12 +56,18 @@ TEST_F(Storage, AMissingFirstRowReadsAsItsDefault) {
     EXPECT_THAT(loadsave.loadFavourites().entries, ElementsAre(Field(&TbFavEntry::id, "42")));
 }
 
-TEST_F(Storage, APasswordLeftInTheFileMovesToTheCredentialStore) {
+TEST_F(Storage, APasswordLeftInTheLoginMovesToTheCredentialStoreAndOneInTheSettingsIsDropped) {
     put("login15d.json", R"([{"lType":"E","lUsername":"noor","lPassword":"left behind"}])");
     EXPECT_EQ(loadsave.loadLogin().lPassword, "left behind");
     loadsave.saveLogin();
     EXPECT_THAT(get("login15d.json"), Not(HasSubstr("left behind")));
     EXPECT_EQ(loadsave.loadLogin().lPassword, "left behind");
+
+    put("mySettings15d.json", R"([{"myId":"n1","myPwd":"left behind","myTZ":2}])");
+    const UserSettings settings = loadsave.loadSettings();
+    EXPECT_EQ(settings.myId, "n1");
+    EXPECT_EQ(settings.myPwd, "-");
+    EXPECT_EQ(settings.myTZ, 0);
 }
 
 TEST_F(Storage, AFavouriteAddedAgainMovesUpWhetherItsIdWasANumberOrAText) {
