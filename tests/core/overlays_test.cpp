@@ -60,6 +60,11 @@ TEST(Status, OneStripChangesItsTextUntilItIsRemoved) {
     EXPECT_DOUBLE_EQ(phone.find("BÚSQUEDA").box.centre().y, phone.app().dim.mY + 10);
     phone.app().status.show(StatusCode::DEL);
     EXPECT_FALSE(phone.sees("BÚSQUEDA"));
+
+    // On the live screen the bars are busy, so the strip goes to the top.
+    phone.state().currentscene = scene::veskactive;
+    phone.app().status.show(StatusCode::GTCL);
+    EXPECT_DOUBLE_EQ(phone.find("DESCARGANDO CONTACTOS").box.centre().y, (phone.app().dim.yB - 90) / 32);
 }
 
 TEST(NetworkTest, RaisesOneAlertAtATime) {
