@@ -112,6 +112,19 @@ TEST_F(GroupScreens, FriendsToInviteShowThoughTheContactsScreenWasNeverOpened) {
     EXPECT_TRUE(bram.sees(kCarmen));
 }
 
+TEST_F(GroupScreens, AFriendToInviteHasTheInitialsOfTheFirstAndTheLastName) {
+    foundClub();
+    ada.app().contacts.addFav({.id = "devId",
+                               .name = "Dev Kumar Patel",
+                               .first_name = "Dev",
+                               .last_name = "Patel",
+                               .favind = Relation::Contact});
+    showTab(ada, "images/icontgaddc.png");
+    pullToRefresh(ada);
+    EXPECT_TRUE(ada.sees("Dev Kumar Patel"));
+    EXPECT_TRUE(ada.sees("DP"));
+}
+
 TEST_F(GroupScreens, AJoinThatFailsLeavesTheInvitationToBeTriedAgain) {
     createGroup(ada, kClub, {kBram});
     bram.link.answer("changegroup");

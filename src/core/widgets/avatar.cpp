@@ -22,7 +22,8 @@ Group addAvatar(const Group& parent, Point centre, const std::optional<File>& pi
     const Group avatar = parent.addGroup(centre);
     if (picture && addRoundPicture(avatar, *picture, {}, style.size)) return avatar;
 
-    const std::string lastName = lastNameOf(firstName, fullName);
+    const std::string lastName =
+        style.lastName ? std::string(*style.lastName) : lastNameOf(firstName, fullName);
     const std::string initials = firstCharacters(firstName, 1) +
                                  firstCharacters(lastName.empty() ? style.missingLastName : lastName, 1);
     avatar.addCircle({}, style.radius, {.fill = pcolors[fullName.size() % std::size(pcolors)]});

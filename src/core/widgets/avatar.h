@@ -12,6 +12,9 @@ struct AvatarStyle {
     double fontSize = size / 2;
     /// Gives the second initial of a name that is one word.
     std::string_view missingLastName;
+    /// For a name that is kept in parts: the last name, which then need not follow the first name in the
+    /// full name.
+    std::optional<std::string_view> lastName;
 };
 
 /// A picture masked to a circle; an empty handle when the file cannot be shown.

@@ -32,10 +32,12 @@ void InviteTab::fill() {
 }
 
 void InviteTab::drawEntry(size_t entry, const Group& view) const {
-    const Person person = candidates_[entry].person();
+    const ContactEntry& contact = candidates_[entry];
+    const Person person = contact.person();
     PersonRow row(view, rowSize_);
-    row.addAvatar(pictureOf(person), person, 0.8, 0.36);
-    row.addMarker(selection_.tickFor(candidates_[entry]), 0.8);
+    // A friend's name comes in parts from the social network, and its full form may hold a middle name.
+    row.addAvatar(pictureOf(person), person, 0.8, 0.36, {}, contact.last_name);
+    row.addMarker(selection_.tickFor(contact), 0.8);
     row.addLines({.title = titleOf(person), .username = shownUsername(person)});
 }
 

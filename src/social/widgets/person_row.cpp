@@ -5,13 +5,15 @@
 namespace quimbly::social {
 
 void PersonRow::addAvatar(const std::optional<File>& picture, const Person& person, double diameter,
-                          double radius, std::string_view missingLastName) const {
+                          double radius, std::string_view missingLastName,
+                          std::optional<std::string_view> lastName) const {
     const double unit = size_.height;
     quimbly::addAvatar(view_, {indent() / 2, unit / 2}, picture, person.first, person.full,
                        {.size = diameter * unit,
                         .radius = radius * unit,
                         .fontSize = std::min(size_.width / 12, 0.93 * radius * unit),
-                        .missingLastName = missingLastName});
+                        .missingLastName = missingLastName,
+                        .lastName = lastName});
 }
 
 Image PersonRow::addMarker(const File& picture, double size) {

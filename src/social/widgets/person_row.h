@@ -18,9 +18,11 @@ public:
 
     PersonRow(Group view, Size size) : view_(std::move(view)), size_(size), textEnd_(size.width - 8) {}
 
-    /// The picture's diameter and the radius of the circle with initials are shares of the row's height.
+    /// The picture's diameter and the radius of the circle with initials are shares of the row's height. The
+    /// second initial is that of `lastName` when one is given, else of what follows the first name.
     void addAvatar(const std::optional<File>& picture, const Person& person, double diameter, double radius,
-                   std::string_view missingLastName = {}) const;
+                   std::string_view missingLastName = {},
+                   std::optional<std::string_view> lastName = std::nullopt) const;
     /// Sizes are shares of the row's height. The lines keep clear of a marker that was added before them.
     Image addMarker(const File& picture, double size);
     void addNewVeskmailMarker();
