@@ -131,6 +131,22 @@ TEST_F(Events, AFetchedCallDoesNotRingOverAnotherAlert) {
     }
 }
 
+TEST_F(Events, ACallThatRangByPushIsNotRungAgainOnceDeclinedNorMissedWhileItRings) {
+    send({.type = PushType::Live, .to = toNoor, .text = kAda});
+    noor.answer(text::tBNoThanks);
+    noor.suspendAndResume();
+    world.run(1s);
+    EXPECT_FALSE(noor.hasAlert());
+    EXPECT_THAT(filed(), ElementsAre("M-"));
+
+    send({.type = PushType::Live, .to = toNoor, .text = kAda});
+    noor.state().recent.systemresumeviable = true;
+    noor.app().missed.getRecentPush();
+    world.run(1s);
+    noor.answer(text::tBVesk);
+    EXPECT_THAT(filed(), ElementsAre("M-"));
+}
+
 TEST_F(Events, GroupActivityOutlivesARestartAndIsDeletedPerGroup) {
     const auto file = [&](const char* group) {
         RecentEntry mail = RecentEntry::of(ada.state().me.person(), EntryType::Group, 0, MailState::GroupNew);

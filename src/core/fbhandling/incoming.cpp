@@ -45,7 +45,11 @@ void Incoming::handleNotification(const Notification& notification) {
     const std::string who = type == "S" ? app_.tr(text::tLAnonymous) : caller.first;
     ring(
         caller, app_.tr(text::tMVesk, key("tofirst", kNone), who),
-        [this] { app_.state.incoming.incomingveskready = true; }, [] {});
+        [this] { app_.state.incoming.incomingveskready = true; },
+        // The row of this call waits on the server, and is filed as missed when it is fetched.
+        [this, caller] {
+            declined_ = Declined{caller, app_.device.clock.secondsSince1970()};
+        });
 }
 
 void Incoming::ringFetched(const RecentEntry& request) {
@@ -63,6 +67,11 @@ bool Incoming::isHandling(const Person& caller) const {
     const bool accepted = state.incoming.inveskactive && state.handoff.veskinit == VeskKind::Incoming;
     return (state.incoming.activeveskalert && ringing_.is(caller)) ||
            (accepted && state.handoff.partner.is(caller));
+}
+
+bool Incoming::wasDeclined(const Person& caller) const {
+    return declined_ && declined_->caller.is(caller) &&
+           app_.device.clock.secondsSince1970() - declined_->at < RecentState::recentpushoffset;
 }
 
 void Incoming::ring(const Person& caller, std::string message, Callback accepted, Callback declined) {

@@ -21,6 +21,8 @@ public:
     void ringFetched(const RecentEntry& request);
     /// Whether this person's call is ringing, or has been accepted and is on show.
     bool isHandling(const Person& caller) const;
+    /// Whether this person's call rang by push and was declined so lately that its row may still be fresh.
+    bool wasDeclined(const Person& caller) const;
 
 private:
     /// `accepted` runs, once somebody is signed in, unless the live screen is on show already.
@@ -28,8 +30,14 @@ private:
     void accept(Person caller, const Callback& accepted);
     void clearBadge();
 
+    struct Declined {
+        Person caller;
+        UnixTime at;
+    };
+
     Context& app_;
     Person ringing_;
+    std::optional<Declined> declined_;
 };
 
 }  // namespace quimbly

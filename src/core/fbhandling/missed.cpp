@@ -48,6 +48,8 @@ void Missed::received(const std::vector<RecentVesk>& rows) {
     for (const RecentVesk& row : rows) {
         state.progress.doStatus = StatusCode::GETT;
         const RecentEntry entry = entryFor(row);
+        // The alert that rings for this very call decides what becomes of it.
+        if (isLiveRequest(entry) && app_.incoming.isHandling(entry.person())) continue;
         if (&row == &rows.back() && isLiveRequest(entry) && !state.incoming.activeveskalert) {
             app_.getServerTime(app_.user.guard([this, entry](bool gotTime) { decideOn(entry, gotTime); }));
         } else {
@@ -97,7 +99,8 @@ void Missed::decideOn(const RecentEntry& request, bool gotTime) {
 
     const bool fresh = gotTime && state.serverTime - request.veskseconds < RecentState::recentpushoffset;
     const bool justEnded = state.recent.tRecent && state.recent.tRecent->is(caller);
-    if (!fresh || justEnded || state.incoming.activeveskalert) return app_.recentLists.updateVeskes(request);
+    if (!fresh || justEnded || app_.incoming.wasDeclined(caller) || state.incoming.activeveskalert)
+        return app_.recentLists.updateVeskes(request);
     if (!state.incoming.waitingvesk && !state.incoming.incomingveskready) app_.incoming.ringFetched(request);
 }
 
