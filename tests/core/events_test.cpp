@@ -147,6 +147,24 @@ TEST_F(Events, ACallThatRangByPushIsNotRungAgainOnceDeclinedNorMissedWhileItRing
     EXPECT_THAT(filed(), ElementsAre("M-"));
 }
 
+TEST_F(Events, SecretCallsAreToldApartByTheirChannels) {
+    Phone& bram = world.socialUser(kBram);
+    send({.type = PushType::SecretLive, .to = toNoor, .stChannel = "77"});
+    bram.app().pushSender.sendPN({.type = PushType::SecretLive, .to = toNoor, .stChannel = "88"});
+    world.run(200ms);
+    noor.state().recent.systemresumeviable = true;
+    noor.app().missed.getRecentPush();
+    world.run(1s);
+
+    std::vector<std::string> missed;
+    for (const RecentEntry& entry : noor.app().loadsave.loadVeskes()) {
+        if (entry.person().isAnonymous()) missed.push_back(entry.username);
+    }
+    EXPECT_THAT(missed, ElementsAre("88"));
+    noor.answer(text::tBVesk);
+    EXPECT_EQ(noor.state().handoff.stChannel, "77");
+}
+
 TEST_F(Events, GroupActivityOutlivesARestartAndIsDeletedPerGroup) {
     const auto file = [&](const char* group) {
         RecentEntry mail = RecentEntry::of(ada.state().me.person(), EntryType::Group, 0, MailState::GroupNew);

@@ -7,6 +7,17 @@
 #include "engine/util/strings.h"
 
 namespace quimbly {
+namespace {
+
+/// Anonymous callers all go by the same ids; what tells them apart is the channel in their user name.
+bool sameCaller(const Person& a, const Person& b) {
+    if (a.isAnonymous() || b.isAnonymous()) {
+        return a.isAnonymous() && b.isAnonymous() && a.username == b.username;
+    }
+    return a.is(b);
+}
+
+}  // namespace
 
 void Incoming::registerForPush() {
     const std::string& token = app_.device.info.pushToken;
@@ -65,12 +76,14 @@ void Incoming::ringFetched(const RecentEntry& request) {
 bool Incoming::isHandling(const Person& caller) const {
     const State& state = app_.state;
     const bool accepted = state.incoming.inveskactive && state.handoff.veskinit == VeskKind::Incoming;
-    return (state.incoming.activeveskalert && ringing_.is(caller)) ||
-           (accepted && state.handoff.partner.is(caller));
+    Person partner = state.handoff.partner;
+    if (partner.isAnonymous()) partner.username = state.handoff.stChannel;
+    return (state.incoming.activeveskalert && sameCaller(ringing_, caller)) ||
+           (accepted && sameCaller(partner, caller));
 }
 
 bool Incoming::wasDeclined(const Person& caller) const {
-    return declined_ && declined_->caller.is(caller) &&
+    return declined_ && sameCaller(declined_->caller, caller) &&
            app_.device.clock.secondsSince1970() - declined_->at < RecentState::recentpushoffset;
 }
 
