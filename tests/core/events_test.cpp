@@ -147,6 +147,21 @@ TEST_F(Events, ACallThatRangByPushIsNotRungAgainOnceDeclinedNorMissedWhileItRing
     EXPECT_THAT(filed(), ElementsAre("M-"));
 }
 
+TEST_F(Events, ACallFetchedWhileItRingsByPushIsMissedOnceWhenDeclined) {
+    send({.type = PushType::Live, .to = toNoor, .text = kAda});
+    noor.state().recent.systemresumeviable = true;
+    noor.app().missed.getRecentPush();
+    world.run(1s);
+    EXPECT_THAT(filed(), IsEmpty());
+
+    noor.answer(text::tBNoThanks);
+    EXPECT_THAT(filed(), ElementsAre("M-"));
+    noor.suspendAndResume();
+    world.run(1s);
+    EXPECT_FALSE(noor.hasAlert());
+    EXPECT_THAT(filed(), ElementsAre("M-"));
+}
+
 TEST_F(Events, SecretCallsAreToldApartByTheirChannels) {
     Phone& bram = world.socialUser(kBram);
     send({.type = PushType::SecretLive, .to = toNoor, .stChannel = "77"});

@@ -57,7 +57,8 @@ void Incoming::handleNotification(const Notification& notification) {
     ring(
         caller, app_.tr(text::tMVesk, key("tofirst", kNone), who),
         [this] { app_.state.incoming.incomingveskready = true; },
-        // The row of this call waits on the server, and is filed as missed when it is fetched.
+        // Unless it was fetched while the call rang, the row of this call waits on the server, and is filed
+        // as missed when it is fetched.
         [this, caller] {
             declined_ = Declined{caller, app_.device.clock.secondsSince1970()};
         });
@@ -82,6 +83,12 @@ bool Incoming::isHandling(const Person& caller) const {
            (accepted && sameCaller(partner, caller));
 }
 
+bool Incoming::takeOver(const RecentEntry& request) {
+    if (!isHandling(request.person())) return false;
+    if (app_.state.incoming.activeveskalert) ringingRows_.push_back(request);
+    return true;
+}
+
 bool Incoming::wasDeclined(const Person& caller) const {
     return declined_ && sameCaller(declined_->caller, caller) &&
            app_.device.clock.secondsSince1970() - declined_->at < RecentState::recentpushoffset;
@@ -90,6 +97,7 @@ bool Incoming::wasDeclined(const Person& caller) const {
 void Incoming::ring(const Person& caller, std::string message, Callback accepted, Callback declined) {
     app_.state.incoming.activeveskalert = true;
     ringing_ = caller;
+    ringingRows_.clear();
     app_.filehandling.getFilepath(caller);
     app_.alerts.ask(caller.isAnonymous() ? text::tTSecretVesk : text::tTNewVesk, std::move(message),
                     {text::tBVesk, text::tBNoThanks},
@@ -97,7 +105,10 @@ void Incoming::ring(const Person& caller, std::string message, Callback accepted
                     app_.user.guard([this, caller, accepted = std::move(accepted),
                                      declined = std::move(declined)](int button) {
                         app_.state.incoming.activeveskalert = false;
-                        button == 1 ? accept(caller, accepted) : declined();
+                        std::vector<RecentEntry> rows = std::exchange(ringingRows_, {});
+                        if (button == 1) return accept(caller, accepted);
+                        declined();
+                        for (const RecentEntry& row : rows) app_.recentLists.updateVeskes(row);
                     }));
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "clients/push_inbox.h"
 #include "core/records/recents.h"
 
@@ -21,6 +24,9 @@ public:
     void ringFetched(const RecentEntry& request);
     /// Whether this person's call is ringing, or has been accepted and is on show.
     bool isHandling(const Person& caller) const;
+    /// Takes a fetched request for the call that is ringing or on show: the alert files it as missed if it is
+    /// declined, and an accepted call leaves nothing to file. Returns false for any other caller.
+    bool takeOver(const RecentEntry& request);
     /// Whether this person's call rang by push and was declined so lately that its row may still be fresh.
     bool wasDeclined(const Person& caller) const;
 
@@ -37,6 +43,8 @@ private:
 
     Context& app_;
     Person ringing_;
+    /// Rows of the ringing call that were fetched while it rang.
+    std::vector<RecentEntry> ringingRows_;
     std::optional<Declined> declined_;
 };
 

@@ -49,7 +49,7 @@ void Missed::received(const std::vector<RecentVesk>& rows) {
         state.progress.doStatus = StatusCode::GETT;
         const RecentEntry entry = entryFor(row);
         // The alert that rings for this very call decides what becomes of it.
-        if (isLiveRequest(entry) && app_.incoming.isHandling(entry.person())) continue;
+        if (isLiveRequest(entry) && app_.incoming.takeOver(entry)) continue;
         if (&row == &rows.back() && isLiveRequest(entry) && !state.incoming.activeveskalert) {
             app_.getServerTime(app_.user.guard([this, entry](bool gotTime) { decideOn(entry, gotTime); }));
         } else {
