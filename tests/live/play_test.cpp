@@ -164,6 +164,17 @@ TEST_F(Play, AShakeDropsTheThemeOfTheLastIconOnBothPhones) {
     }
 }
 
+TEST_F(Play, AFallThatJoinedAnotherEndsWithItAndLeavesTheNextAlone) {
+    forge(",1,0,SF,0");
+    world.run(3s);
+    forge(",1,0,SF,0");
+    world.run(3100ms);
+    EXPECT_THAT(pictures(bram, "images/snow/"), IsEmpty());
+    bram.shake();
+    world.run(3s);  // Past the end of the fall that joined the first.
+    EXPECT_THAT(pictures(bram, "images/snow/1t"), Not(IsEmpty()));
+}
+
 TEST_F(Play, FingersThatMeetTrembleAndSpark) {
     const auto sparks = [this] {
         return std::ranges::count_if(bram.everything(),

@@ -48,15 +48,21 @@ void ThemeFall::receive(const Element& element) {
 
 void ThemeFall::startThemeFall() {
     const Theme& theme = kThemes[theme_ - 1];
-    falling_ = true;
+    // A fall that the partner starts during one of ours joins it, and ends with it. Its timers that are
+    // still to run then must leave a later fall alone.
+    if (!std::exchange(falling_, true)) ++fall_;
+    const int fall = fall_;
     for (int number = 1; number <= theme.waves; ++number) {
-        vesk_.visit.after(number * kWaveInterval, [this] { wave(); });
+        vesk_.visit.after(number * kWaveInterval, [this, fall] {
+            if (falling_ && fall == fall_) wave();
+        });
     }
-    vesk_.visit.after(theme.waves * kWaveInterval + theme.transtime, [this] { clearThemeFall(); });
+    vesk_.visit.after(theme.waves * kWaveInterval + theme.transtime, [this, fall] {
+        if (fall == fall_) clearThemeFall();
+    });
 }
 
 void ThemeFall::wave() {
-    if (!falling_) return;
     const Theme& theme = kThemes[theme_ - 1];
     Random& random = vesk_.app.engine.random;
     for (int count = 0; count < theme.dens; ++count) {

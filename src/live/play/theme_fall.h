@@ -30,6 +30,8 @@ private:
     Vesk& vesk_;
     int theme_ = 1;
     bool falling_ = false;
+    /// Counts the falls of the visit.
+    int fall_ = 0;
     std::vector<Particle> particles_;
 };
 
