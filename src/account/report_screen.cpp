@@ -10,6 +10,14 @@ using namespace text;
 
 enum : size_t { OwnEmail, FullName, Username, Reason };
 
+/// The address that the settings hold in place of one the user never gave reaches nobody, so the user is to
+/// type a real one.
+std::string ownEmail(const Context& app) {
+    const std::string& email = app.state.uSet.myEmail;
+    const std::string& placeholder = app.settings.placeholderEmail;
+    return !placeholder.empty() && email.ends_with(placeholder) ? kNone : email;
+}
+
 }  // namespace
 
 ReportScreen::ReportScreen(Context& app, Group view)
@@ -18,7 +26,7 @@ ReportScreen::ReportScreen(Context& app, Group view)
     addEditedField({tLAboutFullName}, 12.5);
     addEditedField({tLUsername, Field::Kind::Username}, 16.5);
     addEditedField({tLAboutReason, Field::Kind::Text, 300}, 21.5, 4);
-    setValue(OwnEmail, state_.uSet.myEmail);
+    setValue(OwnEmail, ownEmail(app_));
 
     view_.addRect(Box::around({dim_.xB / 2, 6.5 * u_}, {dim_.xB, 1}), {.fill = Colour::grey(0.85)});
     addLabel(view_, dim_, app_.tr(tLAboutType), 7.7 * u_);

@@ -181,6 +181,18 @@ TEST(Report, IsCheckedConfirmedAndStoredInEnglish) {
     EXPECT_EQ(report["reasonLong"], std::string(300, 'x'));
 }
 
+TEST(Report, AnAddressThatTheUserNeverGaveIsAskedFor) {
+    World world;
+    Phone& phone = world.socialUser(kAda);
+    UserSettings settings = phone.state().uSet;
+    settings.myEmail = kNone;
+    phone.app().loadsave.saveProfile(settings);
+    onReport(phone);
+    EXPECT_TRUE(phone.sees(kNone));
+    fillIn(phone, tLAboutFullName, {"Bad Actor", "", "Rude"});
+    EXPECT_EQ(refusal(phone, "images/iconreg.png"), phone.tr(tLEmailCheck));
+}
+
 TEST(Report, AReplyAfterTheScreenWasLeftShowsNothing) {
     World world;
     Phone& phone = onReport(world.emailUser("Noor", "Jansen"));
