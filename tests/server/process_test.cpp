@@ -125,6 +125,8 @@ TEST_F(ServerProgram, UnfinishedUploadsCannotFillTheMemory) {
 }
 
 TEST_F(ServerProgram, AnAbandonedPollIsLetGo) {
+    // Each network thread makes its descriptors for waiting with its first connection.
+    for (int i = 0; i < 8; ++i) rest(open(clockRequest_));
     const long before = openFiles();
     for (int i = 0; i < 20; ++i) open(longPoll());
     rest(open(clockRequest_));

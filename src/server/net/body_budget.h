@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -7,7 +8,7 @@
 namespace quimbly::server {
 
 /// Caps the memory that the large request bodies of all connections take together. Small bodies always fit,
-/// so a crowd of endless uploads cannot keep anybody's vesk out.
+/// so a crowd of endless uploads cannot keep anybody's vesk out. Shares may live on different threads.
 class BodyBudget {
 public:
     /// One connection's part of the budget.
@@ -20,12 +21,13 @@ public:
 
         /// Whether a body of this size fits.
         bool resize(size_t bytes) {
-            *total_ += bytes - std::exchange(bytes_, bytes);
-            return bytes <= kAlwaysFits || *total_ <= kTotal;
+            const size_t change = bytes - std::exchange(bytes_, bytes);
+            const size_t total = total_->fetch_add(change) + change;
+            return bytes <= kAlwaysFits || total <= kTotal;
         }
 
     private:
-        std::shared_ptr<size_t> total_;
+        std::shared_ptr<std::atomic<size_t>> total_;
         size_t bytes_ = 0;
     };
 
@@ -33,7 +35,7 @@ private:
     static constexpr size_t kAlwaysFits = 64 << 10;
     static constexpr size_t kTotal = 128 << 20;
 
-    std::shared_ptr<size_t> total_ = std::make_shared<size_t>();
+    std::shared_ptr<std::atomic<size_t>> total_ = std::make_shared<std::atomic<size_t>>(0);
 };
 
 }  // namespace quimbly::server

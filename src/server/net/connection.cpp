@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <fmt/compile.h>
+#include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/http/status.hpp>
 
@@ -45,12 +46,14 @@ std::string headOf(const Response& response, bool keepAlive) {
 
 /// Reads all the time, which is how it learns that the peer of a long poll has left, but parses a request
 /// only once the one before it is answered. It lives as long as a read, a write or an open request refers to
-/// it.
+/// it. All but `hangUp_` belongs to the socket's thread; that and the backend belong to the services' thread,
+/// and `hangUp_` holds nothing that cannot end on another.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(Socket socket, Backend& backend, const BodyBudget& budget)
+    Connection(Socket socket, Backend& backend, asio::io_context& services, const BodyBudget& budget)
         : socket_(std::move(socket)),
           backend_(backend),
+          services_(services),
           share_(budget),
           deadline_(socket_.get_executor(), [this] { close(); }) {}
 
@@ -122,10 +125,15 @@ private:
         deadline_.clear();
         // No route takes HEAD, and the refusal's body would put the connection out of step.
         const bool keepAlive = parser_->keep_alive() && parser_->request.method != "HEAD";
-        hangUp_ = backend_.handle(std::move(parser_->request),
-                                  [self = shared_from_this(), keepAlive](Response answer) {
-                                      self->send(std::move(answer), keepAlive);
-                                  });
+        asio::post(services_, [self = shared_from_this(), request = std::move(parser_->request),
+                               keepAlive]() mutable {
+            self->hangUp_ = self->backend_.handle(std::move(request), [self, keepAlive](Response answer) {
+                asio::post(self->socket_.get_executor(),
+                           [self, keepAlive, answer = std::move(answer)]() mutable {
+                               self->send(std::move(answer), keepAlive);
+                           });
+            });
+        });
     }
 
     void refuse(int status, std::string_view reason) {
@@ -158,7 +166,9 @@ private:
     /// An answer that is already on its way may still be read, so the socket is left to close by itself.
     void onPeerGone() {
         phase_ = Phase::Closing;
-        if (hangUp_) hangUp_();
+        asio::post(services_, [self = shared_from_this()] {
+            if (self->hangUp_) self->hangUp_();
+        });
     }
 
     void close() {
@@ -169,6 +179,7 @@ private:
 
     Socket socket_;
     Backend& backend_;
+    asio::io_context& services_;
     BodyBudget::Share share_;
     Deadline deadline_;
     Phase phase_ = Phase::Header;
@@ -181,11 +192,13 @@ private:
 
 }  // namespace
 
-void serveConnection(Socket socket, Backend& backend, const BodyBudget& budget) {
+void serveConnection(Socket socket, Backend& backend, asio::io_context& services, const BodyBudget& budget) {
     error_code ignored;
     socket.non_blocking(true, ignored);
     socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-    std::make_shared<Connection>(std::move(socket), backend, budget)->start();
+    const auto executor = socket.get_executor();
+    asio::post(executor, [connection = std::make_shared<Connection>(std::move(socket), backend, services,
+                                                                    budget)] { connection->start(); });
 }
 
 }  // namespace quimbly::server

@@ -2,7 +2,10 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
+#include <deque>
+#include <thread>
 
 #include <spdlog/spdlog.h>
 #include <boost/asio/signal_set.hpp>
@@ -18,11 +21,58 @@ namespace asio = boost::asio;
 using asio::ip::tcp;
 using namespace std::chrono_literals;
 
+void runUntilStopped(asio::io_context& io) {
+    while (!io.stopped()) {
+        try {
+            io.run();
+        } catch (const std::exception& failure) {
+            spdlog::error("A connection was dropped: {}", failure.what());
+        }
+    }
+}
+
+/// Reading, parsing and writing cost a request most of its time, so they are spread over threads of their
+/// own, and the one thread of the services only decides what to answer.
+class NetworkThreads {
+public:
+    explicit NetworkThreads(unsigned count) : contexts_(count) {
+        for (asio::io_context& context : contexts_) {
+            guards_.push_back(asio::make_work_guard(context));
+            threads_.emplace_back([&context] { runUntilStopped(context); });
+        }
+    }
+    ~NetworkThreads() { stop(); }
+
+    /// The thread for the next connection.
+    asio::io_context& next() { return contexts_[next_++ % contexts_.size()]; }
+
+    /// Ends the threads. Their connections end with this object.
+    void stop() {
+        for (asio::io_context& context : contexts_) context.stop();
+        for (std::thread& thread : threads_) thread.join();
+        threads_.clear();
+        guards_.clear();
+    }
+
+private:
+    /// One thread each.
+    struct Context : asio::io_context {
+        Context() : asio::io_context(1) {}
+    };
+
+    std::deque<Context> contexts_;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards_;
+    std::vector<std::thread> threads_;
+    size_t next_ = 0;
+};
+
 class Listener {
 public:
-    Listener(asio::io_context& io, Runtime& runtime, const ListenAddress& address) try
+    Listener(asio::io_context& io, Runtime& runtime, NetworkThreads& network,
+             const ListenAddress& address) try
         : io_(io),
           runtime_(runtime),
+          network_(network),
           acceptor_(io, tcp::resolver(io).resolve(address.host, std::to_string(address.port))->endpoint()) {
     } catch (const boost::system::system_error& failure) {
         throw std::runtime_error(
@@ -41,21 +91,24 @@ public:
     }
 
     void accept(Backend& backend) {
-        acceptor_.async_accept(io_, [this, &backend](boost::system::error_code error, Socket socket) {
-            if (error) {
-                // Most likely out of file descriptors; trying again at once would only spin.
-                spdlog::warn("Cannot accept a connection: {}", error.message());
-                runtime_.after(250ms, [this, &backend] { accept(backend); });
-                return;
-            }
-            accept(backend);
-            serveConnection(std::move(socket), backend, budget_);
-        });
+        acceptor_.async_accept(network_.next(),
+                               [this, &backend](boost::system::error_code error, Socket socket) {
+                                   if (error) {
+                                       // Most likely out of file descriptors; trying again at once would only
+                                       // spin.
+                                       spdlog::warn("Cannot accept a connection: {}", error.message());
+                                       runtime_.after(250ms, [this, &backend] { accept(backend); });
+                                       return;
+                                   }
+                                   accept(backend);
+                                   serveConnection(std::move(socket), backend, io_, budget_);
+                               });
     }
 
 private:
     asio::io_context& io_;
     Runtime& runtime_;
+    NetworkThreads& network_;
     tcp::acceptor acceptor_;
     BodyBudget budget_;
 };
@@ -68,26 +121,18 @@ void raiseOpenFileLimit() {
     setrlimit(RLIMIT_NOFILE, &limit);
 }
 
-void runUntilStopped(asio::io_context& io) {
-    while (!io.stopped()) {
-        try {
-            io.run();
-        } catch (const std::exception& failure) {
-            spdlog::error("A connection was dropped: {}", failure.what());
-        }
-    }
-}
-
 }  // namespace
 
 void serve(const ListenAddress& address, BackendOptions options) {
     raiseOpenFileLimit();
+    // The services hold connections in their answers to come, so the network threads end after them.
+    NetworkThreads network(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
     asio::io_context io(1);
     asio::signal_set signals(io, SIGINT, SIGTERM);
     signals.async_wait([&io](boost::system::error_code, int) { io.stop(); });
 
     AsioRuntime runtime(io);
-    Listener listener(io, runtime, address);
+    Listener listener(io, runtime, network, address);
     if (options.publicUrl.empty()) options.publicUrl = listener.url();
     Backend backend(options, runtime);
     listener.accept(backend);
@@ -97,6 +142,7 @@ void serve(const ListenAddress& address, BackendOptions options) {
     spdlog::info("Serving {}; phones take their settings from {}", options.publicUrl, settingsFile.string());
 
     runUntilStopped(io);
+    network.stop();
     runtime.stopWorkers();
 }
 
