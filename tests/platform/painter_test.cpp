@@ -130,6 +130,26 @@ TEST_F(Painting, AKeptSketchEqualsAFreshOneAfterEveryChange) {
     }
 }
 
+TEST_F(Painting, BandsOfTheScreenPaintedAtOnceMeetWithoutASeam) {
+    root_.addRect({5, 5, 95, 60}, {.fill = kBlue.withAlpha(0.3), .outline = {kRed, 2}, .cornerRadius = 6});
+    root_.addRect({0, 24, 100, 27}, {.fill = kBlack});
+    root_.addImage(stored("two", halves(Qt::red, Qt::blue)), {50, 50}, square(60)).setRotation(33);
+    root_.addCircle({30, 70}, 40, {.fill = kRed.withAlpha(0.5), .outline = {kBlack, 3}});
+    root_.addCircle({70, 25}, 3, {.fill = kBlue});
+    const Group faded = root_.addGroup({20, 20});
+    faded.setClip({0, 0, 60, 40});
+    faded.setAlpha(0.5);
+    faded.addText("Painted in bands, all at once", {30, 30}, {.size = 9, .wrap = 40});
+    root_.addSketch().addLine({{10, 10}, {90, 90}, {10, 90}}, kBlack, 6);
+
+    // At 1024 pixels, the screen is four bands of 270 rows or fewer.
+    Painter alone(1), inBands(4);
+    QImage a = paintWith(alone, 1024), b = paintWith(inBands, 1024);
+    a.save("/tmp/cmp/one.png");
+    b.save("/tmp/cmp/four.png");
+    EXPECT_TRUE(a == b);
+}
+
 TEST_F(Painting, AbsurdCoordinatesSpoilNothingElse) {
     const Sketch sketch = root_.addSketch();
     const File picture = stored("red", halves(Qt::red, Qt::red));

@@ -41,24 +41,32 @@ QRect rectPixels(Box box) {
     return pixels;
 }
 
+/// Applies a transform and what it needs, and takes them away again.
+template <class Draw>
+void transformed(QPainter& painter, const QTransform& transform, Draw draw) {
+    painter.setTransform(transform);
+    draw();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
+    painter.resetTransform();
+}
+
 }  // namespace
 
-/// One pass over the tree. Between two shapes the QPainter has no transform and no render hint.
+/// One pass over the tree, which records what to draw for the bands to play.
 class Painter::Frame {
 public:
-    Frame(Painter& owner, QImage& target, double naturalScale)
+    Frame(Painter& owner, QRect screen, double naturalScale)
         : stamps_(owner.stamps_),
+          player_(owner.player_),
           previous_(std::exchange(owner.previous_, {})),
           next_(owner.previous_),
-          screen_(target.rect()),
-          naturalScale_(naturalScale),
-          painter_(&target) {}
+          screen_(screen),
+          naturalScale_(naturalScale) {}
 
     void operator()(const Node& node, const Placement& placement) {
-        const QRect clip = placement.clip ? toPixels(*placement.clip) & screen_ : screen_;
-        if (clip.isEmpty() || !(scaleOf(placement.transform) > 0)) return;
-        if (clip != clip_) painter_.setClipRect(clip_ = clip);
-        painter_.setOpacity(placement.alpha);
+        clip_ = placement.clip ? toPixels(*placement.clip) & screen_ : screen_;
+        if (clip_.isEmpty() || !(scaleOf(placement.transform) > 0)) return;
+        opacity_ = placement.alpha;
         std::visit([&](const auto& shape) { draw(shape, node, placement.transform); }, node.shape);
     }
 
@@ -71,8 +79,10 @@ private:
         if (node.children.empty()) return;
         SketchBitmap& bitmap = next_.sketches[node.id] = std::move(previous_.sketches[node.id]);
         bitmap.update(node, t, screen_.size());
-        if (!bitmap.inked().isEmpty())
-            painter_.drawImage(bitmap.inked().topLeft(), bitmap.image(), bitmap.inked());
+        if (bitmap.inked().isEmpty()) return;
+        record([image = bitmap.image(), inked = bitmap.inked()](QPainter& painter, QRect) {
+            painter.drawImage(inked.topLeft(), image, inked);
+        });
     }
 
     void draw(const ImageShape& image, const Node& node, const Transform& t) {
@@ -94,7 +104,9 @@ private:
         const double stampScale = scaleToKeep(node, scale);
         if (!fitsStamp(text.extent * stampScale)) {
             const Transform corner = t * Transform{.tx = extent.left, .ty = extent.top};
-            return transformed(corner, [&] { TextBlock(text).paint(painter_); });
+            return record([text, corner = toQt(corner)](QPainter& painter, QRect) {
+                transformed(painter, corner, [&] { TextBlock(text).paint(painter); });
+            });
         }
 
         const QImage stamp = stamps_.text(text, stampScale);
@@ -112,9 +124,11 @@ private:
             const QImage stamp = stamps_.circle(circle, scale);
             return blit(stamp, {t.tx - stamp.width() / 2.0, t.ty - stamp.height() / 2.0});
         }
-        transformed(t, [&] {
-            setPaint(painter_, circle.fill, circle.outline);
-            painter_.drawEllipse(toQt(node.extent()));
+        record([circle, place = toQt(node.extent()), transform = toQt(t)](QPainter& painter, QRect) {
+            transformed(painter, transform, [&] {
+                setPaint(painter, circle.fill, circle.outline);
+                painter.drawEllipse(place);
+            });
         });
     }
 
@@ -124,16 +138,21 @@ private:
         if (!(rect.size.width > 0 && rect.size.height > 0) || !shows(box, rect.outline.width * scale)) return;
         const QRect pixels = rectPixels(box);
         if (isUpright(t) && rect.cornerRadius <= 0 && rect.outline.width <= 0) {
-            return inBands(pixels, [&](QRect band) { painter_.fillRect(band, toQt(rect.fill)); });
+            return record([pixels, fill = toQt(rect.fill)](QPainter& painter, QRect clip) {
+                inSlices(pixels & clip, [&](QRect slice) { painter.fillRect(slice, fill); });
+            });
         }
         if (isBlit(t) && fitsStamp(box.size()) && scaleToKeep(node, scale) == scale) {
             const QImage stamp = stamps_.rect(rect, pixels.size(), scale);
             const int margin = (stamp.width() - pixels.width()) / 2;
-            return painter_.drawImage(pixels.topLeft() - QPoint(margin, margin), stamp);
+            return record([stamp, corner = pixels.topLeft() - QPoint(margin, margin)](
+                              QPainter& painter, QRect) { painter.drawImage(corner, stamp); });
         }
-        transformed(t, [&] {
-            setPaint(painter_, rect.fill, rect.outline);
-            painter_.drawRoundedRect(toQt(node.extent()), rect.cornerRadius, rect.cornerRadius);
+        record([rect, place = toQt(node.extent()), transform = toQt(t)](QPainter& painter, QRect) {
+            transformed(painter, transform, [&] {
+                setPaint(painter, rect.fill, rect.outline);
+                painter.drawRoundedRect(place, rect.cornerRadius, rect.cornerRadius);
+            });
         });
     }
 
@@ -156,55 +175,44 @@ private:
         return naturalScale_ * std::exp2(std::ceil(2 * std::log2(scale / naturalScale_)) / 2);
     }
 
+    void record(BandPlayer::Draw draw) { player_.record(clip_, opacity_, std::move(draw)); }
+
     void blit(const QImage& stamp, Point corner) {
-        painter_.drawImage(QPoint(toPixel(corner.x), toPixel(corner.y)), stamp);
+        record([stamp, corner = QPoint(toPixel(corner.x), toPixel(corner.y))](QPainter& painter, QRect) {
+            painter.drawImage(corner, stamp);
+        });
     }
 
     void stretch(const QImage& stamp, const Transform& t, const QRectF& place) {
         const Box box = t(Box{place.left(), place.top(), place.right(), place.bottom()});
-        inBands(toPixels(box).adjusted(-1, -1, 1, 1), [&](QRect band) {
-            painter_.setClipRect(band);
-            transformed(t, [&] {
-                painter_.setRenderHint(QPainter::SmoothPixmapTransform);
-                painter_.drawImage(place, stamp);
+        record([stamp, place, transform = toQt(t), area = toPixels(box).adjusted(-1, -1, 1, 1)](
+                   QPainter& painter, QRect clip) {
+            inSlices(area & clip, [&](QRect slice) {
+                painter.setClipRect(slice);
+                transformed(painter, transform, [&] {
+                    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                    painter.drawImage(place, stamp);
+                });
             });
         });
-        painter_.setClipRect(clip_);
-    }
-
-    /// Qt hands anything taller than a band to its thread pool, and waiting for that costs more than it
-    /// saves.
-    template <class Draw>
-    void inBands(QRect area, Draw draw) const {
-        constexpr int kBand = 90;
-        area &= clip_;
-        for (int top = area.top(); top <= area.bottom(); top += kBand)
-            draw(QRect(area.left(), top, area.width(), kBand) & area);
-    }
-
-    template <class Draw>
-    void transformed(const Transform& t, Draw draw) {
-        painter_.setTransform(toQt(t));
-        draw();
-        painter_.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
-        painter_.resetTransform();
     }
 
     Stamps& stamps_;
+    BandPlayer& player_;
     Memory previous_;
     Memory& next_;
     const QRect screen_;
     QRect clip_ = screen_;
+    double opacity_ = 1;
     const double naturalScale_;
-    QPainter painter_;
 };
 
 void Painter::paint(const Node& node, Box region, QImage& target) {
-    target.fill(Qt::white);
     const Point scale{target.width() / region.width(), target.height() / region.height()};
     Transform view = Transform::of({-region.left * scale.x, -region.top * scale.y}, 0, scale);
     if (node.parent) view = view * node.parent->toScreen();
-    forEachVisible(node, {view}, Frame(*this, target, scale.x));
+    forEachVisible(node, {view}, Frame(*this, target.rect(), scale.x));
+    player_.play(target);
 }
 
 }  // namespace quimbly

@@ -4,15 +4,19 @@
 #include <unordered_map>
 
 #include "engine/display/stage.h"
+#include "platform/paint/band_player.h"
 #include "platform/paint/sketch_bitmap.h"
 #include "platform/paint/stamps.h"
 
 namespace quimbly {
 
 /// Paints the display tree in software. It is quick because nearly everything is blitted at whole pixels
-/// from bitmaps that it keeps between frames, so use one painter for one stage. Needs no window.
+/// from bitmaps that it keeps between frames, in bands of the screen at once, so use one painter for one
+/// stage. Needs no window.
 class Painter {
 public:
+    explicit Painter(int mostBands = BandPlayer::usualBands()) : player_(mostBands) {}
+
     /// Fills `target`, which is `Format_RGB32`, with the whole stage.
     void paint(const Stage& stage, QImage& target) { paint(stage.tree(), stage.bounds(), target); }
     /// Fills `target` with what `node` shows in `region` of the screen, on white.
@@ -30,6 +34,7 @@ private:
 
     Stamps stamps_;
     Memory previous_;
+    BandPlayer player_;
 };
 
 }  // namespace quimbly
