@@ -142,8 +142,8 @@ TEST_F(Painting, BandsOfTheScreenPaintedAtOnceMeetWithoutASeam) {
     faded.addText("Painted in bands, all at once", {30, 30}, {.size = 9, .wrap = 40});
     root_.addSketch().addLine({{10, 10}, {90, 90}, {10, 90}}, kBlack, 6);
 
-    // At 1024 pixels, the screen is four bands of 270 rows or fewer.
-    Painter alone(1), inBands(4);
+    // At 1024 pixels, the screen is seven bands of 142 or 213 rows.
+    Painter alone(1), inBands(8);
     QImage a = paintWith(alone, 1024), b = paintWith(inBands, 1024);
     a.save("/tmp/cmp/one.png");
     b.save("/tmp/cmp/four.png");

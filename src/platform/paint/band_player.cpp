@@ -9,7 +9,7 @@ namespace {
 
 /// In slices; below this, a thread's start costs more than its share of the work saves.
 constexpr int kShortestBand = 2;
-constexpr int kMostBands = 4;
+constexpr int kMostBands = 8;
 
 }  // namespace
 

@@ -15,7 +15,7 @@ public:
     /// Draws in screen pixels, and only within `clip`: that of the recording and of the band.
     using Draw = std::function<void(QPainter& painter, QRect clip)>;
 
-    /// As many as are likely to help here, and no more than four.
+    /// As many as are likely to help here, and no more than eight.
     static int usualBands();
 
     explicit BandPlayer(int mostBands);
