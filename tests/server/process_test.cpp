@@ -48,6 +48,19 @@ protected:
         return "GET /realtime/v2/subscribe/" + server_.setting("subscribeKey") + "/a/0?tt=1 HTTP/1.1\r\n\r\n";
     }
 
+    /// Once the server has let go of the connections that its peers have closed.
+    long settledOpenFiles() const {
+        long count = openFiles();
+        for (int calm = 0; calm < 20; ++calm) {
+            std::this_thread::sleep_for(10ms);
+            if (const long now = openFiles(); now != count) {
+                count = now;
+                calm = 0;
+            }
+        }
+        return count;
+    }
+
     long openFiles() const {
         return std::distance(
             std::filesystem::directory_iterator("/proc/" + std::to_string(server_.pid()) + "/fd"), {});
@@ -127,7 +140,7 @@ TEST_F(ServerProgram, UnfinishedUploadsCannotFillTheMemory) {
 TEST_F(ServerProgram, AnAbandonedPollIsLetGo) {
     // Each network thread makes its descriptors for waiting with its first connection.
     for (int i = 0; i < 8; ++i) rest(open(clockRequest_));
-    const long before = openFiles();
+    const long before = settledOpenFiles();
     for (int i = 0; i < 20; ++i) open(longPoll());
     rest(open(clockRequest_));
     for (int i = 0; i < 1000 && openFiles() > before; ++i) std::this_thread::sleep_for(10ms);
