@@ -144,10 +144,7 @@ TEST_F(Painting, BandsOfTheScreenPaintedAtOnceMeetWithoutASeam) {
 
     // At 1024 pixels, the screen is seven bands of 142 or 213 rows.
     Painter alone(1), inBands(8);
-    QImage a = paintWith(alone, 1024), b = paintWith(inBands, 1024);
-    a.save("/tmp/cmp/one.png");
-    b.save("/tmp/cmp/four.png");
-    EXPECT_TRUE(a == b);
+    EXPECT_TRUE(paintWith(alone, 1024) == paintWith(inBands, 1024));
 }
 
 TEST_F(Painting, AbsurdCoordinatesSpoilNothingElse) {
