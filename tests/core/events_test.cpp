@@ -25,6 +25,12 @@ struct Events : ::testing::Test {
         world.run(200ms);
         return accepted.value();
     }
+    /// Fetches Noor's rows as a resume would, while whatever rings goes on ringing.
+    void fetchRows() {
+        noor.state().recent.systemresumeviable = true;
+        noor.app().missed.getRecentPush();
+        world.run(1s);
+    }
     void callWhileClosed() {
         noor.quit();
         send({.type = PushType::Live, .to = toNoor});
@@ -140,18 +146,14 @@ TEST_F(Events, ACallThatRangByPushIsNotRungAgainOnceDeclinedNorMissedWhileItRing
     EXPECT_THAT(filed(), ElementsAre("M-"));
 
     send({.type = PushType::Live, .to = toNoor, .text = kAda});
-    noor.state().recent.systemresumeviable = true;
-    noor.app().missed.getRecentPush();
-    world.run(1s);
+    fetchRows();
     noor.answer(text::tBVesk);
     EXPECT_THAT(filed(), ElementsAre("M-"));
 }
 
 TEST_F(Events, ACallFetchedWhileItRingsByPushIsMissedOnceWhenDeclined) {
     send({.type = PushType::Live, .to = toNoor, .text = kAda});
-    noor.state().recent.systemresumeviable = true;
-    noor.app().missed.getRecentPush();
-    world.run(1s);
+    fetchRows();
     EXPECT_THAT(filed(), IsEmpty());
 
     noor.answer(text::tBNoThanks);
@@ -167,9 +169,7 @@ TEST_F(Events, SecretCallsAreToldApartByTheirChannels) {
     send({.type = PushType::SecretLive, .to = toNoor, .stChannel = "77"});
     bram.app().pushSender.sendPN({.type = PushType::SecretLive, .to = toNoor, .stChannel = "88"});
     world.run(200ms);
-    noor.state().recent.systemresumeviable = true;
-    noor.app().missed.getRecentPush();
-    world.run(1s);
+    fetchRows();
 
     std::vector<std::string> missed;
     for (const RecentEntry& entry : noor.app().loadsave.loadVeskes()) {
