@@ -93,6 +93,7 @@ TEST_F(Events, OnlyOneCallRingsAtATimeAndOtherPushesOnlyMoveTheBadge) {
 }
 
 TEST_F(Events, RequestsReplaceEachOtherWhileVeskmailsAllStay) {
+    noor.app().contacts.addFav(ContactEntry::of(ada.state().me.person(), Relation::Requested));
     noor.quit();
     const std::vector<MailEvent> moves{{"1", "2", "3", "B", "0", 4}};
     for (const PushType type :
@@ -106,6 +107,22 @@ TEST_F(Events, RequestsReplaceEachOtherWhileVeskmailsAllStay) {
     EXPECT_NE(entries[1].tmname, entries[2].tmname);
     EXPECT_EQ(noor.app().loadsave.loadVeskmail(entries[2].tmname), moves);
     EXPECT_EQ(noor.app().loadsave.loadContacts().at(2).favind, Relation::Contact);
+}
+
+TEST_F(Events, OnlyThePersonAskedBecomesAContactByConfirming) {
+    const Person asker = ada.state().me.person();
+    const auto contact = [&] { return Contacts::isFav(noor.app().loadsave.loadContacts(), asker); };
+    send({.type = PushType::ContactConfirmed, .to = toNoor});
+    fetchRows();
+    EXPECT_THAT(filed(), IsEmpty());
+    EXPECT_EQ(contact(), nullptr);
+
+    noor.app().contacts.addFav(ContactEntry::of(asker, Relation::Requested));
+    send({.type = PushType::ContactConfirmed, .to = toNoor});
+    fetchRows();
+    EXPECT_THAT(filed(), ElementsAre("C-"));
+    ASSERT_NE(contact(), nullptr);
+    EXPECT_EQ(contact()->favind, Relation::Contact);
 }
 
 TEST_F(Events, AFetchedCallIsMissedWhenDeclinedOrWhenTheClockFails) {

@@ -57,6 +57,9 @@ TEST_F(Home, EveryKindOfEntryHasItsColourAndMarker) {
         {"Opened Group", Group, MailState::GroupPlayed, kBlack, {"icontgrow", "mrightgreen"}},
     };
     for (auto kind : kinds) {
+        // Only the answer to a request of the user's own is listed.
+        if (kind.type == ContactConfirmed)
+            ada.app().contacts.addFav(ContactEntry::of(named(kind.name), Relation::Requested));
         file(named(kind.name), kind.type, kind.mail);
         for (std::string& marker : kind.markers) marker = "images/" + marker + ".png";
         EXPECT_EQ(picturesBeside(ada, kind.name), kind.markers) << kind.name;

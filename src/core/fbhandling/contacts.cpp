@@ -38,7 +38,7 @@ void Contacts::addFav(const ContactEntry& contact) {
     app_.loadsave.saveContacts();
 }
 
-void Contacts::confirm(Person person) {
+void Contacts::accept(Person person) {
     person.fbid = person.tag();
     person.ltype = loginTypeOf(person.fbid);
     auto& contacts = app_.loadsave.loadContacts();
@@ -48,6 +48,16 @@ void Contacts::confirm(Person person) {
         contacts.push_back(ContactEntry::of(person, Relation::Contact));
     }
     app_.loadsave.saveContacts();
+}
+
+bool Contacts::confirm(Person person) {
+    person.fbid = person.tag();
+    auto& contacts = app_.loadsave.loadContacts();
+    const auto asked = std::ranges::find_if(contacts, matching(person));
+    if (asked == contacts.end() || asked->favind != Relation::Requested) return false;
+    asked->favind = Relation::Contact;
+    app_.loadsave.saveContacts();
+    return true;
 }
 
 void Contacts::removeFav(const Person& person) {

@@ -19,8 +19,11 @@ public:
     // Each of these changes the contacts file at once.
     /// Does nothing for somebody who is among the contacts already.
     void addFav(const ContactEntry& contact);
-    /// Makes the person a confirmed contact, whether or not they were listed.
-    void confirm(Person person);
+    /// Makes the person a contact, whether or not they were listed: the user has accepted their request.
+    void accept(Person person);
+    /// Makes a person whom the user asked a contact. Returns false, and changes nothing, for anybody else:
+    /// a confirmation is only worth something as the answer to a request.
+    bool confirm(Person person);
     void removeFav(const Person& person);
 
     /// Rebuilds `fbfriends`.

@@ -88,8 +88,7 @@ bool Missed::file(const RecentVesk& row, const RecentEntry& entry) {
         if (entry.tmhandled == MailState::Joined && !member) return false;
         return app_.recentLists.updateGroupVeskes({std::move(id), std::move(name)}, entry);
     }
-    app_.recentLists.updateVeskes(entry);
-    return true;
+    return app_.recentLists.updateVeskes(entry);
 }
 
 void Missed::decideOn(const RecentEntry& request, bool gotTime) {
@@ -99,8 +98,10 @@ void Missed::decideOn(const RecentEntry& request, bool gotTime) {
 
     const bool fresh = gotTime && state.serverTime - request.veskseconds < RecentState::recentpushoffset;
     const bool justEnded = state.recent.tRecent && state.recent.tRecent->is(caller);
-    if (!fresh || justEnded || app_.incoming.wasDeclined(caller) || state.incoming.activeveskalert)
-        return app_.recentLists.updateVeskes(request);
+    if (!fresh || justEnded || app_.incoming.wasDeclined(caller) || state.incoming.activeveskalert) {
+        app_.recentLists.updateVeskes(request);
+        return;
+    }
     if (!state.incoming.waitingvesk && !state.incoming.incomingveskready) app_.incoming.ringFetched(request);
 }
 

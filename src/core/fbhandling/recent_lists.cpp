@@ -24,18 +24,21 @@ auto locate(std::vector<RecentEntry>& list, const RecentEntry& entry) {
 
 }  // namespace
 
-void RecentLists::updateVeskes(RecentEntry entry) {
+bool RecentLists::updateVeskes(RecentEntry entry) {
+    // Anybody can send a confirmation; only one that answers the user's own request makes a contact.
+    if (entry.entrytype == EntryType::ContactConfirmed && !app_.contacts.confirm(entry.person()))
+        return false;
     entry.veskdate = localDateAndTime(app_.device.clock.secondsSince1970());
     auto& myVeskes = app_.loadsave.loadVeskes();
     std::erase_if(myVeskes, [&](const RecentEntry& older) { return supersedes(entry, older); });
     myVeskes.insert(myVeskes.begin(), entry);
     app_.loadsave.saveVeskes();
 
-    if (entry.entrytype == EntryType::ContactConfirmed) app_.contacts.confirm(entry.person());
     app_.user.after(100ms, [this] {
         app_.device.audio.play("sounds/notdrop.mp3", kButtonChannel);
         app_.state.recent.doReload = true;
     });
+    return true;
 }
 
 bool RecentLists::updateGroupVeskes(const GroupRef& group, RecentEntry event) {
@@ -50,8 +53,7 @@ bool RecentLists::updateGroupVeskes(const GroupRef& group, RecentEntry event) {
     event.userid = event.userfbid = group.id;
     event.firstname = event.fullname = group.name;
     event.ltype = LoginType::Group;
-    updateVeskes(std::move(event));
-    return true;
+    return updateVeskes(std::move(event));
 }
 
 void RecentLists::fileEndedVesk() {

@@ -15,7 +15,8 @@ public:
     explicit RecentLists(Context& app) : app_(app) {}
 
     /// Puts an entry at the top in place of those it supersedes, and raises `doReload` a moment later.
-    void updateVeskes(RecentEntry entry);
+    /// Returns false for the confirmation of a contact request that the user never made, which is dropped.
+    bool updateVeskes(RecentEntry entry);
     /// Adds to a group's activity, and puts the group at the top of the home list. Returns false for an
     /// invitation to a group that the user is in already, which is ignored.
     bool updateGroupVeskes(const GroupRef& group, RecentEntry event);

@@ -100,7 +100,7 @@ void RowActions::leaveGroup(const RecentEntry& entry) {
 }
 
 void RowActions::acceptContact(const RecentEntry& entry) {
-    app_.contacts.confirm(entry.person());
+    app_.contacts.accept(entry.person());
     remove(entry);
     app_.pushSender.sendPN(
         {.type = PushType::ContactConfirmed, .to = entry.person(), .text = app_.state.me.fb_full_name + "!"});
