@@ -125,6 +125,32 @@ TEST_F(Events, OnlyThePersonAskedBecomesAContactByConfirming) {
     EXPECT_EQ(contact()->favind, Relation::Contact);
 }
 
+TEST_F(Events, AFetchedCallRingsOnlyWhenItIsFrom0To39SecondsOldByTheServersClock) {
+    constexpr UnixTime kNow = EventLoop::kEpoch + 1000;
+    const std::pair<UnixTime, bool> cases[] = {
+        {0, true}, {39, true}, {40, false}, {-1, false}, {-86400, false}};
+    for (const auto& [age, rings] : cases) {
+        const Json row{{"fromObjId", "caller" + std::to_string(age)},
+                       {"fromFbUser", "0"},
+                       {"firstName", "Cas"},
+                       {"fullName", "Cas Caller"},
+                       {"time", kNow - age},
+                       {"tmhandled", "-"},
+                       {"message", ""}};
+        const HttpResponse rows{200, writeJson({{"result", {row}}})};
+        const HttpResponse clock{200, "[" + std::to_string(kNow * 10'000'000) + "]"};
+        noor.link.intercept = [&](const HttpRequest& request) -> std::optional<HttpResponse> {
+            if (request.url.find("getveskesio") != std::string::npos) return rows;
+            if (request.url.find("/time/0") != std::string::npos) return clock;
+            return std::nullopt;
+        };
+        fetchRows();
+        EXPECT_EQ(noor.hasAlert(), rings) << age;
+        if (noor.hasAlert()) noor.answer(text::tBNoThanks);
+        EXPECT_EQ(noor.state().recent.myVeskes.at(0).userid, "caller" + std::to_string(age));
+    }
+}
+
 TEST_F(Events, AFetchedCallIsMissedWhenDeclinedOrWhenTheClockFails) {
     callWhileClosed();
     noor.restart();

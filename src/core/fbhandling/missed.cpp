@@ -96,7 +96,9 @@ void Missed::decideOn(const RecentEntry& request, bool gotTime) {
     const Person caller = request.person();
     if (app_.incoming.isHandling(caller)) return;
 
-    const bool fresh = gotTime && state.serverTime - request.veskseconds < RecentState::recentpushoffset;
+    // The row's time is what its sender wrote: one from the future is no fresher than one from long ago.
+    const UnixTime age = state.serverTime - request.veskseconds;
+    const bool fresh = gotTime && age >= 0 && age < RecentState::recentpushoffset;
     const bool justEnded = state.recent.tRecent && state.recent.tRecent->is(caller);
     if (!fresh || justEnded || app_.incoming.wasDeclined(caller) || state.incoming.activeveskalert) {
         app_.recentLists.updateVeskes(request);
