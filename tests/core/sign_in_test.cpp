@@ -149,20 +149,27 @@ TEST(SignIn, LoggingOutEndsTheTokenAndTheCalls) {
 }
 
 TEST(SignIn, AnotherUserGetsNeitherTheEarlierUsersListNorTheirCalls) {
-    World world;
-    world.emailUser("Noor", "Jansen");
-    Phone& bram = world.socialUser(kBram);
-    Phone& shared = world.socialUser(kAda);
-    const Person ada = shared.state().me.person();
-    shared.app().recentLists.updateVeskes(RecentEntry::of(bram.state().me.person(), EntryType::Held, 0));
+    // The next person on the phone signs in either straight over the earlier one or after a logout.
+    for (const bool logsOutFirst : {false, true}) {
+        World world;
+        world.emailUser("Noor", "Jansen");
+        Phone& bram = world.socialUser(kBram);
+        Phone& shared = world.socialUser(kAda);
+        const Person ada = shared.state().me.person();
+        shared.app().recentLists.updateVeskes(RecentEntry::of(bram.state().me.person(), EntryType::Held, 0));
 
-    shared.app().signIn.logIn("noor", World::kPassword, SignIn::Origin::LoginScreen, [](bool) {});
-    world.run(1s);
-    bram.app().pushSender.sendPN({.type = PushType::Live, .to = ada});
-    world.run(1s);
-    EXPECT_EQ(shared.state().me.username, "noor");
-    EXPECT_FALSE(shared.sees(kBram));
-    EXPECT_FALSE(shared.hasAlert());
+        if (logsOutFirst) shared.app().signIn.logOut();
+        shared.app().signIn.logIn("noor", World::kPassword, SignIn::Origin::LoginScreen, [](bool) {});
+        world.run(1s);
+        bram.app().pushSender.sendPN({.type = PushType::Live, .to = ada});
+        world.run(1s);
+        EXPECT_EQ(shared.state().me.username, "noor") << logsOutFirst;
+        EXPECT_FALSE(shared.sees(kBram)) << logsOutFirst;
+        EXPECT_FALSE(shared.hasAlert()) << logsOutFirst;
+        for (const RecentEntry& entry : shared.app().loadsave.loadVeskes()) {
+            EXPECT_NE(entry.fullname, kBram) << logsOutFirst;
+        }
+    }
 }
 
 }  // namespace
