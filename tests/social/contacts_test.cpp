@@ -1,3 +1,4 @@
+#include "engine/util/json.h"
 #include "social/steps.h"
 
 namespace quimbly::sim {
@@ -74,6 +75,23 @@ TEST_F(ContactsScreen, EveryOtherWayOutOfTheFieldShowsTheContactsWithoutASearch)
     }
     EXPECT_TRUE(ada.sees(tLTGClickToAdd));
     EXPECT_EQ(searches(), 0U);
+}
+
+TEST_F(ContactsScreen, ASocialSignInWritesTheNamesAndAddressByWhichThePersonIsFound) {
+    // The server makes a social user's row bare; the app fills it in.
+    Json written = Json::object();
+    for (const HttpRequest& update : ada.link.sentTo("/users/" + ada.state().me.user_id)) {
+        written.update(parseJson(update.body));
+    }
+    EXPECT_EQ(written.value("uFirstName", ""), "Ada");
+    EXPECT_EQ(written.value("uLastName", ""), "Lindqvist");
+    EXPECT_EQ(written.value("uFullName", ""), kAda);
+    EXPECT_EQ(written.value("uSearchName", ""), "ada lindqvist");
+    EXPECT_EQ(written.value("email", ""), "ada@people.quimbly.invalid");
+
+    openContacts(erin);
+    search(erin, "LINDQ");
+    EXPECT_THAT(erin.texts(), Contains(kAda));
 }
 
 TEST_F(ContactsScreen, ARequestCanBeSentAgainOrWithdrawn) {
