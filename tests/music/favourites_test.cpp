@@ -74,6 +74,65 @@ TEST_P(OnBothSources, AResultIsHeardKeptAndDropped) {
     EXPECT_EQ(phone.state().music.tbsrc, GetParam());
 }
 
+TEST_P(OnBothSources, ResultsKeepTracksWithAPreviewAndMarkFavouritesOfTheirOwnSource) {
+    // Three tracks: one to keep, one without a preview, and one whose album has a single picture. Source 1
+    // takes the second of an album's pictures for the cover, and none when there is only one; source 2
+    // names a single cover.
+    struct Source {
+        const char* searchPath;
+        const char* reply;
+        const char* keptId;
+        const char* otherId;
+        bool singlePictureIsCover;
+    };
+    const Source sources[] = {
+        {"/v1/search", R"({"tracks":{"items":[
+            {"id":"k1","name":"Kept","artists":[{"name":"Ann"}],"preview_url":"http://music.test/k1.mp3",
+             "album":{"images":[{"url":"http://music.test/big.jpg"},{"url":"http://music.test/mid.jpg"},
+                                {"url":"http://music.test/small.jpg"}]}},
+            {"id":"s1","name":"Silent","artists":[{"name":"Ann"}],
+             "album":{"images":[{"url":"http://music.test/big.jpg"},{"url":"http://music.test/mid.jpg"}]}},
+            {"id":"o1","name":"Other","artists":[{"name":"Ann"}],"preview_url":"http://music.test/o1.mp3",
+             "album":{"images":[{"url":"http://music.test/only.jpg"}]}}]}})",
+         "k1", "o1", false},
+        {"/search/track", R"({"data":[
+            {"id":21,"title":"Kept","artist":{"name":"Ann"},"preview":"http://music.test/k2.mp3",
+             "album":{"cover":"http://music.test/mid.jpg"}},
+            {"id":22,"title":"Silent","artist":{"name":"Ann"},"album":{"cover":"http://music.test/big.jpg"}},
+            {"id":23,"title":"Other","artist":{"name":"Ann"},"preview":"http://music.test/o2.mp3",
+             "album":{"cover":"http://music.test/only.jpg"}}]})",
+         "21", "23", true},
+    };
+    const int src = GetParam();
+    const Source& source = sources[src - 1];
+    store({.id = source.keptId, .title = "Stored here", .src = src});
+    store({.id = source.otherId, .title = "Stored there", .src = 3 - src});
+    open();
+    phone.tap(tLTBYourFavTBs);
+    phone.tap("images/tb/tbsrc" + std::to_string(src) + ".png");
+    phone.link.answer(source.searchPath, {200, source.reply});
+    search("ann");
+    world.run(1s);
+
+    EXPECT_TRUE(phone.sees("Kept") && phone.sees("Other"));
+    EXPECT_FALSE(phone.sees("Silent"));
+    EXPECT_THAT(phone.link.sentTo("mid.jpg"), SizeIs(1));
+    EXPECT_THAT(phone.link.sentTo("big.jpg"), IsEmpty());
+    EXPECT_THAT(phone.link.sentTo("only.jpg"), SizeIs(source.singlePictureIsCover ? 1 : 0));
+
+    const auto markOf = [&](const char* title) {
+        const double row = phone.find(title).box.centre().y;
+        for (const char* mark : {kOn, "images/icontmgrowoff.png"}) {
+            for (const Seen& seen : phone.all(mark)) {
+                if (std::abs(seen.box.centre().y - row) < 40) return std::string(mark);
+            }
+        }
+        return std::string();
+    };
+    EXPECT_EQ(markOf("Kept"), kOn);
+    EXPECT_EQ(markOf("Other"), "images/icontmgrowoff.png");
+}
+
 TEST_F(FavouritesScreen, AReplyWithoutTracksSaysSoForLongEnoughToRead) {
     open();
     for (const HttpResponse& reply : std::vector<HttpResponse>{{},
