@@ -184,21 +184,50 @@ TEST_F(Veskmails, ARecipientWhoCallsMeanwhileTurnsTheRecordingIntoAVesk) {
     EXPECT_FALSE(ada.hasAlert());
 }
 
-TEST_F(Veskmails, ThePlayerHurriesThroughTypingUnderItsBar) {
+struct Pause {
+    const char* what;
+    std::vector<MailEvent> events;
+    /// When the last event, a typed "Z", shows, and when the bar has run out.
+    Millis shown, barEnds;
+
+    friend void PrintTo(const Pause& pause, std::ostream* out) { *out << pause.what; }
+};
+
+class ThePlayerHurries : public Veskmails, public WithParamInterface<Pause> {};
+
+// Typing and choosing a song go by at a tenth of the time they took, under a bar that allows a little more.
+INSTANTIATE_TEST_SUITE_P(, ThePlayerHurries,
+                         Values(Pause{"Typing",
+                                      {{"1", "9", "9", "B", "nil", 0},
+                                       {"OL", "0", "0", "W", "0", 500},
+                                       {"Z", "0", "0", "ML", "0", 2500}},
+                                      700ms,
+                                      740ms},
+                                Pause{"ChoosingASong",
+                                      {{"1", "9", "9", "B", "nil", 0},
+                                       {"OT", "0", "0", "W", "0", 500},
+                                       {"OE", "0", "0", "W", "0", 10'500},
+                                       {"Z", "0", "0", "ML", "0", 10'600}},
+                                      1600ms,
+                                      1800ms}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_P(ThePlayerHurries, ThroughThePauseUnderItsBar) {
     const auto barWidth = [this] {
         for (const Seen& thing : bram.everything()) {
             if (thing.box.height() == 2 && thing.as<RectShape>()->fill == kPurple) return thing.box.width();
         }
         return 0.0;
     };
-    play(bram,
-         {{"1", "9", "9", "B", "nil", 0}, {"OL", "0", "0", "W", "0", 500}, {"Z", "0", "0", "ML", "0", 2500}});
+    const Pause& pause = GetParam();
+    play(bram, pause.events);
     EXPECT_TRUE(bram.sees(kPartnerFinger));
-    world.run(690ms);
+    world.run(pause.shown - 10ms);
     EXPECT_FALSE(bram.sees("Z"));
     world.run(20ms);
     EXPECT_TRUE(bram.sees("Z"));
-    EXPECT_GT(barWidth(), 10);
+    world.run(pause.barEnds - pause.shown - 30ms);
+    EXPECT_GT(barWidth(), 1);
     world.run(50ms);
     EXPECT_EQ(barWidth(), 1);
 }
