@@ -164,6 +164,42 @@ TEST_F(Play, AShakeDropsTheThemeOfTheLastIconOnBothPhones) {
     }
 }
 
+TEST_F(Play, TheLastIconOrSymbolChoosesTheThemeAndTheThemeHowLongItFalls) {
+    struct Choice {
+        int icon;  // 0 for the first of the symbols
+        int theme;
+        Millis fall;
+    };
+    for (const auto& [icon, theme, fall] :
+         {Choice{1, 1, 6000ms}, Choice{2, 2, 6500ms}, Choice{7, 3, 6000ms}, Choice{8, 4, 6500ms},
+          Choice{10, 5, 6500ms}, Choice{0, 3, 6000ms}}) {
+        if (icon == 0) {
+            ada.chooseTool(Tool::Symbols);
+            ada.tap(ada.state().palettes.asmicons.at(0).at(0).centre);
+        } else {
+            sendIcon(icon);
+        }
+        world.run(1s);
+        const size_t shakes = published(ada, Action::Shake).size();
+        ada.shake();
+        world.run(300ms);
+        const auto fallen = pictures(ada, "images/snow/");
+        EXPECT_THAT(fallen, Not(IsEmpty())) << icon;
+        EXPECT_THAT(fallen,
+                    Each(Field(&Seen::name, StartsWith("images/snow/" + std::to_string(theme) + "t"))))
+            << icon;
+
+        // A shake while the fall lasts starts nothing.
+        world.run(fall - 300ms - 20ms);
+        ada.shake();
+        EXPECT_THAT(published(ada, Action::Shake), SizeIs(shakes + 1)) << icon;
+        world.run(40ms);
+        ada.shake();
+        EXPECT_THAT(published(ada, Action::Shake), SizeIs(shakes + 2)) << icon;
+        world.run(7s);
+    }
+}
+
 TEST_F(Play, AFallThatJoinedAnotherEndsWithItAndLeavesTheNextAlone) {
     forge(",1,0,SF,0");
     world.run(3s);
@@ -189,6 +225,10 @@ TEST_F(Play, FingersThatMeetTrembleAndSpark) {
     EXPECT_EQ(sparks(), 2);
     world.run(2s);
     EXPECT_EQ(sparks(), 0);
+
+    // Each contact makes two sparks, until fifty are in the air; none comes down this soon.
+    bram.drag({110, 85}, {110, 115}, 30);
+    EXPECT_EQ(sparks(), 50);
 }
 
 }  // namespace
