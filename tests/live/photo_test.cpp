@@ -67,6 +67,27 @@ TEST_F(Photo, OneThatCannotBeShownGivesTheDefaultPictureAndIsNotDeleted) {
     EXPECT_THAT(bram.link.sentTo("deletepic"), IsEmpty());
 }
 
+TEST_F(Photo, ItIsTheMiddleSquareOfThePictureScaledToItsShorterSide) {
+    const Point centre = ada.app().dim.screen().centre();
+    for (const Size camera : {Size{400, 300}, Size{300, 400}}) {
+        ada.hardware.graphics.captures.clear();
+        ada.link.sent.clear();
+        openCamera();
+        ada.takePhoto(camera);
+        ASSERT_THAT(ada.hardware.graphics.captures, SizeIs(1));
+        const auto& [region, pictures] = ada.hardware.graphics.captures[0];
+        EXPECT_EQ(region, Box::around(centre, square(100)));
+        ASSERT_THAT(pictures, SizeIs(1));
+        const Box scaled = Box::around(centre, {camera.width * 110 / 300, camera.height * 110 / 300});
+        for (const auto side : {&Box::left, &Box::top, &Box::right, &Box::bottom}) {
+            EXPECT_NEAR(pictures[0].*side, scaled.*side, 1e-9);
+        }
+        world.run(3s);
+        // The capture is 100 units square, two pixels to the unit.
+        EXPECT_THAT(ada.link.sentTo("/files/").at(0).body, HasSubstr(" 200x200 "));
+    }
+}
+
 TEST_F(Photo, AloneItFliesAtOnceAndGoesNowhere) {
     ada.leaveVesk();
     ada.app().handoffs.playAlone();

@@ -85,7 +85,9 @@ Size HeadlessGraphics::measure(const TextShape& text) {
     return extent;
 }
 
-PictureRef HeadlessGraphics::capture(const Node&, Box region) {
+PictureRef HeadlessGraphics::capture(const Node& node, Box region) {
+    Capture& made = captures.emplace_back(Capture{.region = region, .pictures = {}});
+    for (const auto& child : node.children) made.pictures.push_back(child->toParent()(child->extent()));
     return std::make_shared<NamedPicture>("capture", Size{2 * region.width(), 2 * region.height()});
 }
 

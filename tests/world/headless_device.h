@@ -61,6 +61,13 @@ public:
     PictureRef capture(const Node& node, Box region) override;
     std::string encodeJpeg(const Picture& picture, Size pixels, double quality) override;
 
+    /// What a capture covered, and where the pictures that it was made of lay, in the captured layer.
+    struct Capture {
+        Box region;
+        std::vector<Box> pictures;
+    };
+    std::vector<Capture> captures;
+
 private:
     const Files& files_;
 };
