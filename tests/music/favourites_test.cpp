@@ -152,6 +152,16 @@ TEST_F(FavouritesScreen, AReplyWithoutTracksSaysSoForLongEnoughToRead) {
         phone.link.sentTo("/v1/search").back().url.ends_with("?limit=50&offset=0&type=track&q=a+b%2Bc"));
 }
 
+TEST_F(FavouritesScreen, ASearchAfterALogoutFetchesTheTokenItNeeds) {
+    // What a logout leaves: no token, and nothing that would make the live screen ask for one.
+    phone.state().music = {};
+    open();
+    search("love");
+    EXPECT_TRUE(phone.sees(kOn) || phone.sees("images/icontmgrowoff.png"));
+    const HttpRequest asked = phone.link.sentTo("/v1/search").back();
+    EXPECT_EQ(asked.headers.at("Authorization"), "Bearer " + phone.state().music.accessTokenSP);
+}
+
 TEST_F(FavouritesScreen, AFailedDownloadStoresNothingAndUnlocksTheRows) {
     open();
     search("love");

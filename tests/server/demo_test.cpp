@@ -89,12 +89,15 @@ protected:
     }
 };
 
-TEST_F(DemoServices, TheFirstMusicFormatPagesAndGuardsItsPlaylists) {
+TEST_F(DemoServices, TheFirstMusicFormatPagesAndAnswersOnlyWithItsToken) {
+    EXPECT_EQ(musicToken("wrong").status, 400);
+    const Headers bearer = {
+        {"authorization", "Bearer " + textOf(musicToken(setting("secretKeySP")).json(), "access_token")}};
     const std::string search = setting("spotifyApiUrl") + "/v1/search?";
-    const auto page = [&](int offset) {
-        return get(search + "limit=50&offset=" + std::to_string(offset) + "&type=track&q=rock+love")
-            .json()["tracks"];
+    const auto tracks = [&](int offset) {
+        return search + "limit=50&offset=" + std::to_string(offset) + "&type=track&q=rock+love";
     };
+    const auto page = [&](int offset) { return send("GET", tracks(offset), "", bearer).json()["tracks"]; };
     EXPECT_EQ(page(800), Json({{"items", Json::array()}, {"total", 32}}));
     EXPECT_THAT(page(31)["items"], SizeIs(5));
     EXPECT_EQ(page(2)["items"][0], page(0)["items"][2]);
@@ -107,16 +110,20 @@ TEST_F(DemoServices, TheFirstMusicFormatPagesAndGuardsItsPlaylists) {
     EXPECT_THAT(get(track["external_urls"]["spotify"]).body,
                 HasSubstr(track["artists"][0]["name"].get<std::string>()));
 
-    const std::string playlist = get(search + "query=00's+user%3Aspotify&offset=0&limit=50&type=playlist")
-                                     .json()["playlists"]["items"][0]["href"];
-    EXPECT_EQ(musicToken("wrong").status, 400);
-    const Headers bearer = {
-        {"authorization", "Bearer " + textOf(musicToken(setting("secretKeySP")).json(), "access_token")}};
+    const std::string playlists = search + "query=00's+user%3Aspotify&offset=0&limit=50&type=playlist";
+    const std::string playlist = send("GET", playlists, "", bearer).json()["playlists"]["items"][0]["href"];
     EXPECT_TRUE(send("GET", playlist, "", bearer).json()["tracks"]["items"][0]["track"]["id"].is_string());
-    EXPECT_EQ(get(playlist).status, 401);
-    EXPECT_EQ(send("GET", playlist, "", {{"authorization", "Bearer " + socialToken("1001")}}).status, 401);
+
+    const Json noToken = {{"error", {{"status", 401}, {"message", "No token provided"}}}};
+    for (const std::string& address : {tracks(0), playlists, playlist}) {
+        const Answer refused = get(address);
+        EXPECT_EQ(refused.status, 401) << address;
+        EXPECT_EQ(refused.json(), noToken) << address;
+        EXPECT_EQ(send("GET", address, "", {{"authorization", "Bearer " + socialToken("1001")}}).status, 401);
+    }
     runtime_.advance(1h);
     EXPECT_EQ(send("GET", playlist, "", bearer).status, 401);
+    EXPECT_EQ(send("GET", playlists, "", bearer).status, 401);
 }
 
 TEST_F(DemoServices, TheSecondMusicFormatPagesByTwentyFive) {

@@ -62,19 +62,23 @@ void MusicService::searchPlaylists(std::string_view word, Handler done) {
 }
 
 void MusicService::fetchPlaylist(const std::string& url, Handler done) {
-    HttpRequest request{.url = url};
-    if (source().playlistsNeedToken && sameOrigin(url, app_.settings.*source().apiUrl)) {
+    get(requestTo(url), std::move(done));
+}
+
+void MusicService::ask(const std::string& pathAndQuery, int64_t offset, Handler done) {
+    get(requestTo(app_.settings.*source().apiUrl +
+                  replaceAll(pathAndQuery, "<<INDEX>>", std::to_string(offset))),
+        std::move(done));
+}
+
+HttpRequest MusicService::requestTo(std::string url) const {
+    HttpRequest request{.url = std::move(url)};
+    if (source().needsToken && sameOrigin(request.url, app_.settings.*source().apiUrl)) {
         request.headers = {{"Authorization", "Bearer " + app_.state.music.accessTokenSP},
                            {"Content-Type", "application/json"},
                            {"Accept", "application/json"}};
     }
-    get(std::move(request), std::move(done));
-}
-
-void MusicService::ask(const std::string& pathAndQuery, int64_t offset, Handler done) {
-    get({.url =
-             app_.settings.*source().apiUrl + replaceAll(pathAndQuery, "<<INDEX>>", std::to_string(offset))},
-        std::move(done));
+    return request;
 }
 
 void MusicService::get(HttpRequest request, Handler done) {

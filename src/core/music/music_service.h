@@ -31,6 +31,8 @@ public:
 private:
     void setSpotifyToken();
     void ask(const std::string& pathAndQuery, int64_t offset, Handler done);
+    /// With the access token if the service wants one and `url` leads to it.
+    HttpRequest requestTo(std::string url) const;
     void get(HttpRequest request, Handler done);
 
     Context& app_;

@@ -35,7 +35,7 @@ constexpr TbSource tbsrcT[] = {
                    .playlists = "playlists/items",
                    .playlistTracks = "tracks/items",
                    .playlistTrack = "track"},
-        .playlistsNeedToken = true,
+        .needsToken = true,
         .playlistUrl = [](const Json& playlist, Random&) { return textOr(member(playlist, "href")); },
         .appUrl =
             [](const TbFavEntry& song) { return isPlainName(song.id) ? "spotify:track:" + song.id : ""; },
@@ -59,7 +59,7 @@ constexpr TbSource tbsrcT[] = {
                    .link = "link",
                    .playlists = "data",
                    .playlistTracks = "data"},
-        .playlistsNeedToken = false,
+        .needsToken = false,
         .playlistUrl =
             [](const Json& playlist, Random& random) {
                 const int64_t beyondOnePage = wholeNumber(member(playlist, "nb_tracks")).value_or(0) - 25;

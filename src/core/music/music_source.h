@@ -36,7 +36,8 @@ struct TbSource {
     std::string_view sDance, sBdayPop, sBdayRock;
 
     ReplyFields fields;
-    bool playlistsNeedToken;
+    /// Whether the service answers only requests that carry the app's access token.
+    bool needsToken;
     /// The address of some of a playlist's tracks.
     std::string (*playlistUrl)(const Json& playlist, Random& random);
     /// The address that opens a song in the service's own app; empty when the song gives no safe one.

@@ -1,6 +1,7 @@
 #include "server/demo/music_services.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <fmt/core.h>
 
@@ -59,6 +60,7 @@ public:
     }
 
     Response search(const Exchange& call) const {
+        if (auto refusal = refusalWithoutToken(call)) return std::move(*refusal);
         const std::string_view query = call.query(call.query("q").empty() ? "query" : "q");
         const int64_t limit = std::min<int64_t>(parseNumber(call.query("limit")).value_or(20), 50);
         const auto listing = [&](const auto& found) {
@@ -73,12 +75,7 @@ public:
     }
 
     Response playlist(const Exchange& call) const {
-        constexpr std::string_view kScheme = "Bearer ";
-        const std::string_view bearer = call.header("authorization");
-        if (!bearer.starts_with(kScheme) ||
-            !tokens_.subjectOf(bearer.substr(kScheme.size()), call.arrival())) {
-            return error(401, "Invalid access token");
-        }
+        if (auto refusal = refusalWithoutToken(call)) return std::move(*refusal);
         const Playlist* playlist = playlistWith(call.path("id"));
         if (!playlist) return error(404, "Not found");
         Json items = Json::array();
@@ -90,6 +87,18 @@ public:
 private:
     static Response error(int status, std::string_view text) {
         return jsonResponse({{"error", {{"status", status}, {"message", text}}}}, status);
+    }
+
+    /// The service answers nothing without the token that its accounts host gave the app.
+    std::optional<Response> refusalWithoutToken(const Exchange& call) const {
+        constexpr std::string_view kScheme = "Bearer ";
+        const std::string_view bearer = call.header("authorization");
+        if (bearer.empty()) return error(401, "No token provided");
+        if (!bearer.starts_with(kScheme) ||
+            !tokens_.subjectOf(bearer.substr(kScheme.size()), call.arrival())) {
+            return error(401, "Invalid access token");
+        }
+        return std::nullopt;
     }
 
     Json describe(const Track& track) const {

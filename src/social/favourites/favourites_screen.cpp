@@ -26,6 +26,8 @@ FavouritesScreen::FavouritesScreen(Context& app, Group view)
                       showFavourites();
                   },
               .dismissedByButton = [this] { rowGuard_ = true; }}) {
+    // The first music service answers a search only with a token that is still good.
+    app_.music.checkSpotifyToken();
     addBackdrop(backdrop_, dim_);
     list_.onRender = [this](size_t row, const Group& rowView) { draw(row, rowView); };
     list_.onRowEvent = [this](const RowEvent& event) { handle(event); };
