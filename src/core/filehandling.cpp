@@ -14,7 +14,10 @@ File FileHandling::getFilepath(const Person& person) {
 
 void FileHandling::fetchOwnPicture() {
     const Person me = app_.state.me.person();
-    download(me, {Folder::Documents, getFilepath(me).name});
+    // Both copies come from the same address: once the first has failed, the second would fail as well.
+    download(me, pictureOf(me), [this, me](bool stored) {
+        if (stored) download(me, {Folder::Documents, pictureName(me)});
+    });
 }
 
 void FileHandling::setContactFiles() {
@@ -42,15 +45,24 @@ std::string FileHandling::pictureUrl(const Person& person) const {
                                              : app_.fileServer.fileUrl(pictureName(person));
 }
 
-void FileHandling::download(const Person& person, const File& file) {
+void FileHandling::download(const Person& person, const File& file, std::function<void(bool)> then) {
     const bool hasPicture =
         isId(person.id) && !person.isAnonymous() && !person.isApp() && person.ltype != LoginType::Group;
-    if (!hasPicture || app_.device.files.exists(file) || !downloading_.insert(file).second) return;
+    if (!hasPicture) return;
+    if (app_.device.files.exists(file)) {
+        if (then) then(true);
+        return;
+    }
+    const auto [waiting, first] = downloading_.try_emplace(file);
+    if (then) waiting->second.push_back(std::move(then));
+    if (!first) return;
 
     const bool social = person.ltype == LoginType::Social;
     app_.engine.network.download(pictureUrl(person), file, [this, file, social](bool stored) {
-        downloading_.erase(file);
+        const auto waiters = downloading_.extract(file);
         if (!stored && social) spdlog::warn("Network error - could not download images from Facebook");
+        if (!waiters) return;
+        for (const auto& waiter : waiters.mapped()) waiter(stored);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <set>
+#include <functional>
+#include <map>
 
 #include "core/records/people.h"
 #include "engine/device/files.h"
@@ -21,7 +22,7 @@ public:
     /// Starts the download of a picture that is not cached yet, from the social network or from the file
     /// server, and returns at once with its place.
     File getFilepath(const Person& person);
-    /// The same for the user, whose picture is also kept among the documents.
+    /// The same for the user, whose picture is also kept among the documents once the cache has it.
     void fetchOwnPicture();
     /// Fetches the pictures of `contacts` or `fbfriends` while `resultexec` is set, and sets `resultdone`.
     void setContactFiles();
@@ -32,11 +33,13 @@ public:
 
 private:
     std::string pictureUrl(const Person& person) const;
-    void download(const Person& person, const File& file);
+    /// `then` learns whether the file is there, once it is or once the download has failed.
+    void download(const Person& person, const File& file, std::function<void(bool stored)> then = {});
     void fetchPictures(std::vector<ContactEntry>& people);
 
     Context& app_;
-    std::set<File> downloading_;
+    /// Who waits for each download under way.
+    std::map<File, std::vector<std::function<void(bool)>>> downloading_;
 };
 
 }  // namespace quimbly

@@ -137,6 +137,24 @@ TEST(Profile, APhotoUploadedAfterLeavingIsSavedAndSurvivesTheNextVisit) {
     EXPECT_EQ(phone.state().uSet.myLastName, "Smit");
 }
 
+TEST(Profile, TheOwnPicturesDocumentsCopyIsFetchedOnlyOnceTheCacheHasOne) {
+    World world;
+    Phone& phone = world.emailUser("Noor", "Jansen");
+    const File cached = FileHandling::pictureOf(phone.state().me.person());
+    const File kept{Folder::Documents, cached.name};
+    phone.link.sent.clear();
+    phone.restart();
+    EXPECT_THAT(phone.link.sentTo(cached.name), SizeIs(1));
+
+    takePhoto(openProfile(phone));
+    goBack(phone);
+    for (const File& file : {cached, kept}) phone.hardware.files.remove(file);
+    phone.link.sent.clear();
+    phone.restart();
+    EXPECT_THAT(phone.link.sentTo(cached.name), SizeIs(2));
+    EXPECT_EQ(phone.hardware.files.read(kept), phone.hardware.files.read(cached));
+}
+
 TEST(Profile, ClearingTheCacheFetchesThePicturesAgain) {
     World world;
     const File bram = FileHandling::pictureOf(world.socialUser(kBram).state().me.person());
