@@ -3,10 +3,14 @@
 namespace quimbly::test {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::Ge;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Le;
 using testing::Not;
+using testing::SizeIs;
 
 const Json kAnonymously{{"fromObjId", "B"}};
 const Json kAsMail{{"tmhandled", "N"}};
@@ -17,7 +21,7 @@ Json rowFor(const User& from, const User& to, const std::string& message,
     Json row{{"userObjId", to.id},       {"fbUser", to.tag},        {"toFirstName", "You"},
              {"fromObjId", from.id},     {"fromFbUser", from.tag},  {"fromUsername", from.username},
              {"firstName", "Ann"},       {"fullName", "Ann Smith"}, {"message", message},
-             {"handled", "N"},           {"tmhandled", "-"},        {"time", 1'800'000'000},
+             {"handled", "N"},           {"tmhandled", "-"},        {"time", 1'700'000'000},
              {"veskmail", Json::array()}};
     row.update(changes);
     return row;
@@ -35,6 +39,12 @@ std::vector<std::string> messagesFor(User& user) {
     return column(fetch(user), "message");
 }
 
+int64_t secondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 class CloudRecentVesks : public CloudTest {
 protected:
     User& ann_ = newUser();
@@ -50,6 +60,20 @@ TEST_F(CloudRecentVesks, TheReceiverAloneGetsEachRowOnceOldestFirst) {
     EXPECT_THAT(bob_.resultOf("getveskesio", {{"userObjId", carmen_.id}}), IsEmpty());
     EXPECT_THAT(messagesFor(carmen_), ElementsAre("first", "by tag", "by id"));
     EXPECT_THAT(fetch(carmen_), IsEmpty());
+}
+
+TEST_F(CloudRecentVesks, ARowIsDatedNoLaterThanItArrives) {
+    const int64_t before = secondsNow();
+    send(ann_, bob_, "long ago", {{"time", 5}});
+    send(ann_, bob_, "a day ahead", {{"time", before + 86'400}});
+    send(ann_, bob_, "no time", {{"time", "now"}});
+    const Json rows = fetch(bob_);
+    ASSERT_THAT(rows, SizeIs(3));
+    EXPECT_EQ(rows[0]["time"], 5);
+    for (const Json& row : {rows[1], rows[2]}) {
+        EXPECT_THAT(row["time"].get<int64_t>(), AllOf(Ge(before - 1), Le(secondsNow() + 1)))
+            << row["message"];
+    }
 }
 
 TEST_F(CloudRecentVesks, FetchesAtTheSameMomentDoNotRepeatARow) {

@@ -27,14 +27,16 @@ TEST_F(RecentVesks, EachRowReachesItsReceiverOnceOldestFirst) {
                          {{"mid", "1"}, {"mx", "10"}, {"maction", std::string(60, 'M')}, {"mtime", 5}});
     EXPECT_EQ(write(ann_, bob_, "first", {{"tmhandled", "N"}, {"veskmail", recording}}).status, 201);
     write(bob_, bob_, "second", {{"time", 1}});
+    write(ann_, bob_, "a day ahead", {{"time", 1'800'086'400}});
     write(ann_, ada_, "by social id", {{"userObjId", "0"}, {"fbUser", "1001"}});
     restart();
 
     EXPECT_THAT(run(ann_, "getveskesio", {{"userObjId", bob_.id}}), IsEmpty());
     const Json rows = run(bob_, "getveskesio");
-    EXPECT_THAT(column(rows, "message"), ElementsAre("first", "second"));
+    EXPECT_THAT(column(rows, "message"), ElementsAre("first", "second", "a day ahead"));
     EXPECT_TRUE(rows[0]["veskmail"] == recording);
     EXPECT_EQ(rows[0]["time"], 1234);
+    EXPECT_EQ(rows[2]["time"], 1'800'000'000);
     EXPECT_THAT(fetch(bob_), IsEmpty());
     EXPECT_THAT(fetch(ada_), ElementsAre("by social id"));
 }

@@ -20,6 +20,16 @@ function makeAnonymous(row) {
   if (!/^\d{1,18}$/.test(row.fromUsername)) row.fromUsername = '0';
 }
 
+/**
+ * The time that the sender gave, unless it is ahead of the server's. A phone takes it for the moment of the event,
+ * so a time ahead would ring as a fresh request for as long as it lies. Phones round the clock to the nearest
+ * second, which may be the next one.
+ */
+function timeOf(sent) {
+  const now = Math.floor(Date.now() / 1000);
+  return Number.isFinite(sent.time) && sent.time <= now + 1 ? sent.time : now;
+}
+
 /** The object id of the person whom a phone names by object id, by tag or by both. */
 const personId = async (id, tag) => (await userWithId(id))?.objectId ?? (await idForTag(tag)) ?? id;
 
@@ -35,7 +45,7 @@ const delivered = row => ({
 onCreate('RecentVesk', async (caller, sent) => {
   const row = {
     ...textsOf(sent, VESK_TEXTS),
-    time: Number.isFinite(sent.time) ? sent.time : Math.floor(Date.now() / 1000),
+    time: timeOf(sent),
     veskmail: listOf(sent.veskmail),
     fromFbUser: tagOf(caller),
   };

@@ -36,6 +36,15 @@ void makeAnonymous(Json& row) {
     if (!parseNumber(textOf(row, "fromUsername"))) row["fromUsername"] = "0";
 }
 
+/// The time that the sender gave, unless it is ahead of the server's. A phone takes it for the moment of the
+/// event, so a time ahead would ring as a fresh request for as long as it lies. Phones round the clock to the
+/// nearest second, which may be the next one.
+Json timeOf(const Json& sent, const Exchange& call) {
+    const int64_t now = unixSeconds(call.arrival());
+    const Json& time = memberOf(sent, "time");
+    return time.is_number() && time.get<double>() <= static_cast<double>(now + 1) ? time : Json(now);
+}
+
 /// The object id of the person whom a phone names by object id, by tag or by both.
 std::string personId(Database& db, const std::string& objectId, const std::string& tag) {
     auto user = Users(db).withId(objectId);
@@ -48,7 +57,7 @@ Response createRow(UserRequest& request) {
     const Json created = request.newRow();
     Json row = created;
     for (const char* field : kTextFields) row[field] = textOf(sent, field);
-    row["time"] = sent["time"].is_number() ? sent["time"] : Json(unixSeconds(request.call.arrival()));
+    row["time"] = timeOf(sent, request.call);
     row["veskmail"] = sent["veskmail"].is_array() ? std::move(sent["veskmail"]) : Json::array();
     row["fromFbUser"] = request.caller.tag();
 
