@@ -61,6 +61,10 @@ size_t Backend::bodyLimit(const Request& request) const {
     return services_->router.bodyLimit(request);
 }
 
+void Backend::admit(Request head, std::function<void(Admission)> done) {
+    services_->router.admit(std::move(head), std::move(done));
+}
+
 std::string Backend::clientSettings() const {
     const Keys& keys = services_->context.keys;
     const PublicUrl& url = services_->url;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "server/base/router.h"
 #include "server/message.h"
 #include "server/runtime.h"
 
@@ -29,6 +30,9 @@ public:
 
     /// The largest body that `handle` takes with this method and target, to refuse more before it is read.
     size_t bodyLimit(const Request& request) const;
+    /// Whether the body of a request with this header is to be read at all, and whose it is. Calls `done`
+    /// once, unless the backend ends first.
+    void admit(Request head, std::function<void(Admission)> done);
 
     /// The text of the settings file that a phone needs to use this server.
     std::string clientSettings() const;

@@ -31,6 +31,67 @@ TEST_F(BadRequests, MalformedAddressesAndBodiesGetA4xx) {
     EXPECT_EQ(send("POST", "/parse/1/login", deep, headers).status, 413);
 }
 
+/// What the backend makes of a header alone, before any body is read.
+std::optional<Admission> admissionOf(Backend& backend, ManualRuntime& runtime, const std::string& method,
+                                     const std::string& target, const Headers& headers) {
+    std::optional<Admission> admission;
+    backend.admit({method, target, headers, ""},
+                  [&admission](Admission given) { admission = std::move(given); });
+    runtime.finishJobs();
+    return admission;
+}
+
+TEST_F(BadRequests, EveryBodyIsRefusedFromItsHeaderUnlessItsKeysAndTokenAreRight) {
+    const Account ann = signUp("ann");
+    const std::string realtime =
+        "/realtime/publish/" + setting("publishKey") + "/" + setting("subscribeKey") + "/0/a/0";
+    const Headers cloud = cloudHeaders(ann);
+    const Headers files = {{"x-api-key", setting("mcApiKey")}, {"x-parse-session-token", ann.token}};
+    const Headers push = {{"x-pushbots-appid", setting("pbAppId")},
+                          {"x-pushbots-secret", setting("pbSecretId")}};
+    struct Case {
+        std::string method, target;
+        Headers headers;
+        std::string user;       ///< whom an admitted body counts against
+        std::string keyHeader;  ///< without which it is refused; none where the key is in the path
+    };
+    const Case cases[] = {
+        {"POST", "/parse/1/classes/RecentVesk", cloud, ann.id, "x-parse-rest-api-key"},
+        {"POST", "/parse/1/files/a.jpg", cloud, ann.id, "x-parse-application-id"},
+        {"POST", "/upload/a.jpg", files, ann.id, "x-api-key"},
+        {"POST", "/functions/rename", files, ann.id, "x-api-key"},
+        {"POST", "/parse/1/login", cloud, "", "x-parse-rest-api-key"},
+        {"POST", "/push/push/all", push, "", "x-pushbots-secret"},
+        {"PUT", "/push/badge", push, "", "x-pushbots-appid"},
+        {"POST", realtime, {}, "", ""},
+    };
+    for (const Case& request : cases) {
+        const auto admitted =
+            admissionOf(*backend_, runtime_, request.method, request.target, request.headers);
+        ASSERT_TRUE(admitted.has_value()) << request.target;
+        EXPECT_FALSE(admitted->refusal) << request.target << ' ' << admitted->refusal->body;
+        EXPECT_EQ(admitted->user, request.user) << request.target;
+
+        std::vector<Headers> wrong;
+        if (!request.keyHeader.empty()) {
+            wrong.push_back(request.headers);
+            wrong.back()[request.keyHeader] = "guessed";
+        }
+        if (!request.user.empty()) {
+            wrong.push_back(request.headers);
+            wrong.back()["x-parse-session-token"] = "r:guessed";
+        }
+        for (const Headers& headers : wrong) {
+            const auto refused = admissionOf(*backend_, runtime_, request.method, request.target, headers);
+            ASSERT_TRUE(refused.has_value() && refused->refusal) << request.target;
+            EXPECT_GE(refused->refusal->status, 400) << request.target;
+        }
+    }
+    const std::string guessedKey = "/realtime/publish/guessed/" + setting("subscribeKey") + "/0/a/0";
+    EXPECT_EQ(admissionOf(*backend_, runtime_, "POST", guessedKey, {})->refusal->status, 400);
+    EXPECT_EQ(admissionOf(*backend_, runtime_, "POST", "/nowhere", cloud)->refusal->status, 404);
+}
+
 TEST_F(BadRequests, NoValueOfTheWrongTypeIsAnInternalError) {
     const Account ann = signUp("ann");
     for (const Json& value :

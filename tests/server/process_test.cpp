@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <ranges>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -36,12 +37,23 @@ protected:
         return bytes;
     }
 
+    /// The header of a request to the cloud database with its keys, all but the length of its body.
+    std::string cloudHead(const std::string& path, const std::string& token = "") const {
+        return "POST /parse/1" + path + " HTTP/1.1\r\nX-Parse-Application-Id: " + server_.setting("psAppId") +
+               "\r\nX-Parse-REST-API-Key: " + server_.setting("psApiKey") +
+               "\r\nX-Parse-Session-Token: " + token + "\r\n";
+    }
+
     Json post(const std::string& path, const Json& body, const std::string& token = "") {
-        const std::string answer = rest(open(
-            "POST /parse/1" + path + " HTTP/1.0\r\nX-Parse-Application-Id: " + server_.setting("psAppId") +
-            "\r\nX-Parse-REST-API-Key: " + server_.setting("psApiKey") + "\r\nX-Parse-Session-Token: " +
-            token + "\r\nContent-Length: " + std::to_string(body.dump().size()) + "\r\n\r\n" + body.dump()));
+        const std::string answer =
+            rest(open(cloudHead(path, token) + "Connection: close\r\nContent-Length: " +
+                      std::to_string(body.dump().size()) + "\r\n\r\n" + body.dump()));
         return Json::parse(answer.substr(answer.find("\r\n\r\n")));
+    }
+
+    /// The new user's row, with their token.
+    Json signUp(const std::string& name) {
+        return post("/users", {{"username", name}, {"password", "sesame"}});
     }
 
     std::string longPoll() const {
@@ -89,7 +101,7 @@ TEST_F(ServerProgram, WhatItAcknowledgedSurvivesAKillAndNoSecretIsLogged) {
 }
 
 TEST_F(ServerProgram, MalformedAndOversizedRequestsAreRefused) {
-    const std::string login = "POST /parse/1/login HTTP/1.1\r\n";
+    const std::string login = cloudHead("/login");
     const std::string chunked = login + "Transfer-Encoding: chunked\r\n\r\n";
     const std::string flood(1 << 20, 'a');
     std::string chunks;
@@ -110,8 +122,11 @@ TEST_F(ServerProgram, MalformedAndOversizedRequestsAreRefused) {
 
 TEST_F(ServerProgram, SlowRequestsAreCutOffButALongPollIsNot) {
     tcp::socket held = open(longPoll() + clockRequest_);
+    // However long a body says it is, it has to keep coming.
     tcp::socket slow[] = {open(""), open("GET /real"),
-                          open("POST /reset HTTP/1.1\r\nContent-Length: 9\r\n\r\nabc")};
+                          open("POST /reset HTTP/1.1\r\nContent-Length: 9\r\n\r\nabc"),
+                          open(cloudHead("/classes/RecentVesk", signUp("ann")["sessionToken"]) +
+                               "Content-Length: 16000000\r\n\r\n" + std::string(10'000, ' '))};
     EXPECT_THAT(rest(open(clockRequest_)), StartsWith("HTTP/1.1 200"));
     for (tcp::socket& socket : slow) EXPECT_EQ(rest(std::move(socket)), "");
 
@@ -120,21 +135,44 @@ TEST_F(ServerProgram, SlowRequestsAreCutOffButALongPollIsNot) {
     EXPECT_THAT(rest(std::move(held)), ContainsRegex(R"("d":42.*HTTP/1.1 200)"));
 }
 
-TEST_F(ServerProgram, UnfinishedUploadsCannotFillTheMemory) {
-    const std::string upload =
-        "POST /parse/1/classes/RecentVesk HTTP/1.1\r\nContent-Length: 16000000\r\n\r\n" +
-        std::string(15'000'000, ' ');
-    std::vector<tcp::socket> uploads;
-    for (int i = 0; i < 10; ++i) uploads.push_back(open(upload));
-    EXPECT_EQ(post("/login", {{"username", "ann"}})["code"], 101);
-
-    std::string answers;
-    for (tcp::socket& socket : uploads) {
-        boost::system::error_code alreadyClosed;
-        socket.shutdown(tcp::socket::shutdown_send, alreadyClosed);
-        answers += rest(std::move(socket));
+TEST_F(ServerProgram, StalledUploadsCannotKeepOthersOut) {
+    const std::string declared = "Content-Length: 16000000\r\n\r\n";
+    const std::string mallory = signUp("mallory")["sessionToken"];
+    const Json ann = signUp("ann");
+    // Strangers, with the keys that every phone has and without, and a user who starts more than her part.
+    std::vector<tcp::socket> strangers, own;
+    for (int i = 0; i < 4; ++i) {
+        strangers.push_back(open("POST /parse/1/classes/RecentVesk HTTP/1.1\r\n" + declared));
+        strangers.push_back(open(cloudHead("/classes/RecentVesk") + declared));
     }
-    EXPECT_THAT(answers, HasSubstr("HTTP/1.1 429"));
+    for (int i = 0; i < 9; ++i) own.push_back(open(cloudHead("/classes/RecentVesk", mallory) + declared));
+
+    // A stranger's are refused from their headers, and a user's once they are more than her part.
+    for (tcp::socket& socket : strangers)
+        EXPECT_THAT(rest(std::move(socket)), MatchesRegex("HTTP/1.1 40[03].*"));
+    const auto answered = [&own] {
+        return std::ranges::count_if(own, [](tcp::socket& socket) { return socket.available() > 0; });
+    };
+    for (int i = 0; i < 500 && answered() < 7; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(answered(), 7);
+
+    // Meanwhile somebody else's veskmail and photo go through.
+    const auto whole = [this, &ann](const std::string& path, const std::string& body) {
+        return rest(open(cloudHead(path, ann["sessionToken"]) + "Connection: close\r\nContent-Length: " +
+                         std::to_string(body.size()) + "\r\n\r\n" + body));
+    };
+    const std::string veskmail = Json{{"userObjId", ann["objectId"]},
+                                      {"fromObjId", ann["objectId"]},
+                                      {"veskmail", std::string(7'000'000, 'm')}}
+                                     .dump();
+    EXPECT_THAT(whole("/classes/RecentVesk", veskmail), StartsWith("HTTP/1.1 201"));
+    EXPECT_THAT(whole("/files/pic.jpg", "\xFF\xD8" + std::string(3'000'000, 'p')),
+                StartsWith("HTTP/1.1 201"));
+    for (tcp::socket& socket : own) {
+        if (socket.available() > 0) {
+            EXPECT_THAT(rest(std::move(socket)), StartsWith("HTTP/1.1 429"));
+        }
+    }
 }
 
 TEST_F(ServerProgram, AnAbandonedPollIsLetGo) {

@@ -30,8 +30,10 @@ Cancel refuse(const Reply& reply, int status, std::string_view text) {
 
 }  // namespace
 
-void Router::add(std::string_view method, std::string_view pattern, Handler handler, size_t bodyLimit) {
-    routes_.push_back({std::string(method), split(pattern, "/"), std::move(handler), bodyLimit});
+void Router::add(std::string_view method, std::string_view pattern, Handler handler, size_t bodyLimit,
+                 Guard guard) {
+    routes_.push_back(
+        {std::string(method), split(pattern, "/"), std::move(handler), bodyLimit, std::move(guard)});
 }
 
 Cancel Router::handle(Request request, Reply reply) const {
@@ -43,7 +45,10 @@ Cancel Router::handle(Request request, Reply reply) const {
 
     const auto call = std::make_shared<Exchange>(std::move(request), std::move(match.path),
                                                  std::move(target->query), runtime_.now(), std::move(reply));
-    call->attempt([&] { match.route->handler(call); });
+    call->attempt([&] {
+        if (match.route->guard.keys) match.route->guard.keys(*call);
+        match.route->handler(call);
+    });
     return [weak = std::weak_ptr(call)] {
         if (const auto pending = weak.lock()) pending->hangUp();
     };
@@ -53,6 +58,28 @@ size_t Router::bodyLimit(const Request& request) const {
     const auto target = parseTarget(request.target);
     const Route* route = target ? find(request.method, target->segments).route : nullptr;
     return route ? route->bodyLimit : kSmallBody;
+}
+
+void Router::admit(Request head, std::function<void(Admission)> done) const {
+    const auto refuseWith = [done](Response refusal) { done({.refusal = std::move(refusal)}); };
+    auto target = parseTarget(head.target);
+    if (!target) return refuseWith(errorResponse(400, "malformed address"));
+    Match match = find(head.method, target->segments);
+    if (!match.route) return refuseWith(errorResponse(404, "not found"));
+
+    const Guard& guard = match.route->guard;
+    const auto call = std::make_shared<Exchange>(std::move(head), std::move(match.path),
+                                                 std::move(target->query), runtime_.now(), refuseWith);
+    call->attempt([&] {
+        if (guard.keys) guard.keys(*call);
+        if (!guard.user) return done({});
+        guard.user(call, [call, done](std::string user) {
+            if (!call->awaited()) return;
+            // Settled, so that nothing can refuse it after all.
+            call->hangUp();
+            done({.user = std::move(user)});
+        });
+    });
 }
 
 Router::Match Router::find(std::string_view method, const std::vector<std::string>& segments) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,22 @@
 #include "server/runtime.h"
 
 namespace quimbly::server {
+
+/// What a route asks of a request's header: checked before its body is read, so that nobody without the
+/// keys or a token can make the server take in a body.
+struct Guard {
+    /// Throws a `Refusal` unless the keys in the header or the path are right. Sees no body.
+    std::function<void(const Exchange&)> keys;
+    /// For routes of signed-in users: finds the user whose token came with the header and hands their id on,
+    /// or refuses the call.
+    std::function<void(const Call&, std::function<void(std::string user)>)> user;
+};
+
+/// Whether a request's body is to be read, and whose it is.
+struct Admission {
+    std::optional<Response> refusal;
+    std::string user;  ///< empty where the route has no users
+};
 
 /// Hands each request to the first route that fits its method and path.
 class Router {
@@ -19,12 +36,16 @@ public:
 
     explicit Router(Runtime& runtime) : runtime_(runtime) {}
 
-    /// In the pattern, `:name` stands for any one segment and a closing `*` for all the rest.
+    /// In the pattern, `:name` stands for any one segment and a closing `*` for all the rest. The guard's
+    /// keys are checked before the handler runs.
     void add(std::string_view method, std::string_view pattern, Handler handler,
-             size_t bodyLimit = kSmallBody);
+             size_t bodyLimit = kSmallBody, Guard guard = {});
 
     Cancel handle(Request request, Reply reply) const;
     size_t bodyLimit(const Request& request) const;
+    /// Decides from the method, the target and the header alone, before the body is read. Calls `done` once,
+    /// on the router's thread.
+    void admit(Request head, std::function<void(Admission)> done) const;
 
 private:
     struct Route {
@@ -32,6 +53,7 @@ private:
         std::vector<std::string> pattern;
         Handler handler;
         size_t bodyLimit;
+        Guard guard;
     };
     struct Match {
         const Route* route = nullptr;

@@ -22,19 +22,29 @@ Json cloudBodyOf(const Exchange& call) {
 
 void CloudApi::open(std::string_view method, const std::string& path, Router::Handler handler,
                     size_t bodyLimit) {
-    const auto checked = [&keys = context_.keys, handler = std::move(handler)](const Call& call) {
-        if (!sameSecret(call->header("x-parse-application-id"), keys.psAppId) ||
-            !sameSecret(call->header("x-parse-rest-api-key"), keys.psApiKey)) {
-            return call->answer(errorResponse(403, "unauthorized"));
-        }
-        handler(call);
-    };
-    context_.router.add(method, kCloudPath + path, checked, bodyLimit);
+    context_.router.add(method, kCloudPath + path, std::move(handler), bodyLimit, {.keys = keysCheck()});
 }
 
 void CloudApi::signedIn(std::string_view method, const std::string& path, UserHandler handler,
                         size_t bodyLimit) {
-    open(method, path, asUser(std::move(handler)), bodyLimit);
+    context_.router.add(method, kCloudPath + path, asUser(std::move(handler)), bodyLimit,
+                        {.keys = keysCheck(), .user = userCheck()});
+}
+
+std::function<void(const Exchange&)> CloudApi::keysCheck() const {
+    return [&keys = context_.keys](const Exchange& call) {
+        if (!sameSecret(call.header("x-parse-application-id"), keys.psAppId) ||
+            !sameSecret(call.header("x-parse-rest-api-key"), keys.psApiKey)) {
+            throw Refusal{errorResponse(403, "unauthorized")};
+        }
+    };
+}
+
+std::function<void(const Call&, std::function<void(std::string)>)> CloudApi::userCheck() const {
+    return [&store = context_.store](const Call& call, std::function<void(std::string)> found) {
+        store.transact(
+            call, [call](Database& db) { return callerOf(db, *call).id; }, std::move(found));
+    };
 }
 
 Router::Handler CloudApi::asUser(UserHandler handler) const {

@@ -47,6 +47,10 @@ public:
 
     /// Makes a route's handler that finds the caller by their token and runs `handler` in one transaction.
     Router::Handler asUser(UserHandler handler) const;
+    /// The guard's part that looks for this database's keys in the header.
+    std::function<void(const Exchange&)> keysCheck() const;
+    /// The guard's part that finds the signed-in caller by the token in the header.
+    std::function<void(const Call&, std::function<void(std::string)>)> userCheck() const;
 
     /// Refuses whatever the routes added so far do not offer, such as listing a class.
     void refuseTheRest();

@@ -37,14 +37,17 @@ Response renameUpload(UserRequest& request) {
 
 void addFileServer(Context& context) {
     // Its users are the cloud database's, but the key is its own.
-    const auto forUsers = [&context](CloudApi::UserHandler handler) {
-        return [&context, run = CloudApi(context).asUser(std::move(handler))](const Call& call) {
-            if (sameSecret(call->header("x-api-key"), context.keys.mcApiKey)) return run(call);
-            call->answer(errorResponse(403, "unauthorized"));
-        };
+    const CloudApi users(context);
+    const Guard guard{
+        .keys =
+            [&key = context.keys.mcApiKey](const Exchange& call) {
+                if (!sameSecret(call.header("x-api-key"), key))
+                    throw Refusal{errorResponse(403, "unauthorized")};
+            },
+        .user = users.userCheck(),
     };
-    context.router.add("POST", "/upload/:name", forUsers(upload), kLargestPhoto);
-    context.router.add("POST", "/functions/rename", forUsers(renameUpload));
+    context.router.add("POST", "/upload/:name", users.asUser(upload), kLargestPhoto, guard);
+    context.router.add("POST", "/functions/rename", users.asUser(renameUpload), Router::kSmallBody, guard);
     context.router.add("GET", "/files/:name", [&context](const Call& call) {
         context.store.answer(call, [name = std::string(call->path("name"))](Database& db) {
             return photoResponse(Query(db, "SELECT bytes FROM profile_photos WHERE name = ?", name));

@@ -1,41 +1,85 @@
 #pragma once
 
-#include <atomic>
+#include <array>
 #include <cstddef>
+#include <map>
 #include <memory>
-#include <utility>
+#include <mutex>
+#include <string>
 
 namespace quimbly::server {
 
-/// Caps the memory that the large request bodies of all connections take together. Small bodies always fit,
-/// so a crowd of endless uploads cannot keep anybody's vesk out. Shares may live on different threads.
+struct BodyLimits {
+    /// Smaller bodies are not counted at all.
+    size_t alwaysFits = 64 << 10;
+    size_t total = 128 << 20;
+    /// For one user; all who send without a token count as one user together.
+    size_t perUser = 32 << 20;
+    /// For one address, whoever sends from it; none where every peer is the same proxy.
+    size_t perAddress = 64 << 20;
+};
+
+/// Caps the memory that the large request bodies of all connections take together, and what one user's and
+/// one address's take, so that no crowd of endless uploads and no single user can keep anybody else's vesk
+/// out. Small bodies always fit. Shares may live on different threads.
 class BodyBudget {
+    struct State;
+
 public:
-    /// One connection's part of the budget.
+    explicit BodyBudget(BodyLimits limits = {}) : state_(std::make_shared<State>(limits)) {}
+
+    /// One connection's part of the budget, which counts against its address and its sender.
     class Share {
     public:
-        explicit Share(const BodyBudget& budget) : total_(budget.total_) {}
+        Share(const BodyBudget& budget, const std::string& address)
+            : state_(budget.state_), senders_{"address " + address, kNobody} {}
         ~Share() { resize(0); }
         Share(const Share&) = delete;
         Share& operator=(const Share&) = delete;
 
+        /// Counts what follows against this user, or against nobody for an empty id. Only while it is empty.
+        void belongTo(const std::string& user) {
+            if (bytes_ == 0) senders_[kUser] = user.empty() ? kNobody : "user " + user;
+        }
+
         /// Whether a body of this size fits.
-        bool resize(size_t bytes) {
-            const size_t change = bytes - std::exchange(bytes_, bytes);
-            const size_t total = total_->fetch_add(change) + change;
-            return bytes <= kAlwaysFits || total <= kTotal;
+        bool resize(size_t size) {
+            // Small bodies are not counted, which keeps a live vesk's many small ones off the lock.
+            const size_t bytes = size <= state_->limits.alwaysFits ? 0 : size;
+            if (bytes == 0 && bytes_ == 0) return true;
+            const std::scoped_lock lock(state_->mutex);
+            state_->total = state_->total - bytes_ + bytes;
+            bool fits = state_->total <= state_->limits.total;
+            const std::array<size_t, 2> limits{state_->limits.perAddress, state_->limits.perUser};
+            for (size_t i = 0; i < senders_.size(); ++i) {
+                size_t& taken = state_->taken[senders_[i]];
+                taken = taken - bytes_ + bytes;
+                fits = fits && (limits[i] == 0 || taken <= limits[i]);
+                if (taken == 0) state_->taken.erase(senders_[i]);
+            }
+            bytes_ = bytes;
+            return bytes == 0 || fits;
         }
 
     private:
-        std::shared_ptr<std::atomic<size_t>> total_;
+        static constexpr size_t kUser = 1;
+        static inline const std::string kNobody = "nobody";
+
+        std::shared_ptr<State> state_;
+        std::array<std::string, 2> senders_;  ///< the address and the user
         size_t bytes_ = 0;
     };
 
 private:
-    static constexpr size_t kAlwaysFits = 64 << 10;
-    static constexpr size_t kTotal = 128 << 20;
+    struct State {
+        explicit State(BodyLimits given) : limits(given) {}
+        const BodyLimits limits;
+        std::mutex mutex;
+        size_t total = 0;
+        std::map<std::string, size_t, std::less<>> taken;
+    };
 
-    std::shared_ptr<std::atomic<size_t>> total_ = std::make_shared<std::atomic<size_t>>(0);
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace quimbly::server

@@ -1,5 +1,6 @@
 #include "server/net/connection.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <optional>
@@ -29,10 +30,16 @@ constexpr auto kPatience = 10s;
 /// Longer than phones keep an unused connection, so that it is they who close it.
 constexpr auto kIdleLimit = 130s;
 constexpr auto kLinger = 2s;
+/// The slowest that a body or an answer may go on average, after the first `kPatience`.
 constexpr size_t kSlowestBytesPerSecond = 16 << 10;
 
 std::chrono::seconds timeFor(size_t bytes) {
     return kPatience + std::chrono::seconds(bytes / kSlowestBytesPerSecond);
+}
+
+/// The request as far as its header goes.
+Request headOf(const Request& request) {
+    return {.method = request.method, .target = request.target, .headers = request.headers};
 }
 
 std::string headOf(const Response& response, bool keepAlive) {
@@ -45,16 +52,16 @@ std::string headOf(const Response& response, bool keepAlive) {
 }
 
 /// Reads all the time, which is how it learns that the peer of a long poll has left, but parses a request
-/// only once the one before it is answered. It lives as long as a read, a write or an open request refers to
-/// it. All but `hangUp_` belongs to the socket's thread; that and the backend belong to the services' thread,
-/// and `hangUp_` holds nothing that cannot end on another.
+/// only once the one before it is answered, and takes in a body only once the backend has admitted its
+/// header. It lives as long as a read, a write or an open request refers to it. All but `hangUp_` belongs to
+/// the socket's thread; that and the backend belong to the services' thread, and `hangUp_` holds nothing that
+/// cannot end on another.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(Socket socket, Backend& backend, asio::io_context& services, const BodyBudget& budget)
+    Connection(Socket socket, const std::string& address, Commons& commons)
         : socket_(std::move(socket)),
-          backend_(backend),
-          services_(services),
-          share_(budget),
+          commons_(commons),
+          share_(commons.budget, address),
           deadline_(socket_.get_executor(), [this] { close(); }) {}
 
     void start() {
@@ -63,10 +70,12 @@ public:
     }
 
 private:
-    enum class Phase { Header, Body, Answer, Closing };
+    enum class Phase { Header, Admitting, Body, Answer, Closing };
 
     void read() {
         if (input_.size() > kLargestInput) {
+            // The rest waits in the socket until the backend has decided.
+            if (phase_ == Phase::Admitting) return void(readingPaused_ = true);
             if (phase_ == Phase::Answer) return close();
             refuse(400, "malformed request");
         }
@@ -81,6 +90,7 @@ private:
 
     void expectRequest(std::chrono::seconds patience) {
         phase_ = Phase::Header;
+        declared_ = 0;
         deadline_.set(patience);
         parser_.emplace();
         parser_->header_limit(kLongestHeader);
@@ -98,46 +108,83 @@ private:
             if (error == http::error::header_limit) return refuse(431, "header too large");
             if (error == http::error::body_limit) return refuse(413, "request too large");
             if (error) return refuse(400, "malformed request");
-            if (!share_.resize(parser_->request.body.size())) return refuse(429, "too many uploads");
+            const size_t received = parser_->request.body.size();
+            if (!share_.resize(std::max(received, declared_))) return refuse(429, "too many uploads");
             if (parser_->is_done()) return dispatch();
-            if (phase_ == Phase::Header) expectBody();
+            if (phase_ == Phase::Header) {
+                expectBody();
+            } else {
+                keepPace(received);
+            }
         }
     }
 
     void expectBody() {
         phase_ = Phase::Body;
+        bodyStart_ = Deadline::Clock::now();
         const auto length = parser_->content_length();
+        // A body that came with its header costs nothing more to take.
         if (length && *length <= input_.size()) return;
 
-        const size_t limit = backend_.bodyLimit(parser_->request);
+        const size_t limit = commons_.backend.bodyLimit(parser_->request);
         if (length && *length > limit) return refuse(413, "request too large");
         parser_->body_limit(limit);
-        deadline_.set(timeFor(length.value_or(limit)));
+        phase_ = Phase::Admitting;
+        deadline_.set(kPatience);
+        asio::post(commons_.services, [self = shared_from_this(), head = headOf(parser_->request)]() mutable {
+            self->commons_.backend.admit(std::move(head), [self](Admission admission) {
+                asio::post(self->socket_.get_executor(), [self, admission = std::move(admission)]() mutable {
+                    self->onAdmitted(std::move(admission));
+                });
+            });
+        });
+    }
+
+    void onAdmitted(Admission admission) {
+        if (phase_ != Phase::Admitting) return;
+        if (admission.refusal) return refuse(std::move(*admission.refusal));
+        share_.belongTo(admission.user);
+        // Held from the start, so that an upload that cannot fit is told so before it is sent.
+        declared_ = parser_->content_length().value_or(0);
+        if (!share_.resize(declared_)) return refuse(429, "too many uploads");
+
+        phase_ = Phase::Body;
+        bodyStart_ = Deadline::Clock::now();
+        keepPace(0);
         if (parser_->request.headers.contains("expect")) {
             // A peer that misses this sends its body anyway, after a moment.
             error_code ignored;
             socket_.write_some(asio::buffer(std::string_view("HTTP/1.1 100 Continue\r\n\r\n")), ignored);
         }
+        parse();
+        if (std::exchange(readingPaused_, false)) read();
     }
+
+    /// A body has as long as what has come of it takes at the slowest rate that is let through, so one that
+    /// stalls is cut off however long it said it would be.
+    void keepPace(size_t received) { deadline_.setAt(bodyStart_ + timeFor(received)); }
 
     void dispatch() {
         phase_ = Phase::Answer;
         deadline_.clear();
         // No route takes HEAD, and the refusal's body would put the connection out of step.
         const bool keepAlive = parser_->keep_alive() && parser_->request.method != "HEAD";
-        asio::post(services_, [self = shared_from_this(), request = std::move(parser_->request),
-                               keepAlive]() mutable {
-            self->hangUp_ = self->backend_.handle(std::move(request), [self, keepAlive](Response answer) {
-                asio::post(self->socket_.get_executor(),
-                           [self, keepAlive, answer = std::move(answer)]() mutable {
-                               self->send(std::move(answer), keepAlive);
+        asio::post(commons_.services,
+                   [self = shared_from_this(), request = std::move(parser_->request), keepAlive]() mutable {
+                       self->hangUp_ = self->commons_.backend.handle(
+                           std::move(request), [self, keepAlive](Response answer) {
+                               asio::post(self->socket_.get_executor(),
+                                          [self, keepAlive, answer = std::move(answer)]() mutable {
+                                              self->send(std::move(answer), keepAlive);
+                                          });
                            });
-            });
-        });
+                   });
     }
 
-    void refuse(int status, std::string_view reason) {
-        send(errorResponse(status, reason), false);
+    void refuse(int status, std::string_view reason) { refuse(errorResponse(status, reason)); }
+
+    void refuse(Response refusal) {
+        send(std::move(refusal), false);
         parser_.reset();
         input_.clear();
     }
@@ -166,7 +213,7 @@ private:
     /// An answer that is already on its way may still be read, so the socket is left to close by itself.
     void onPeerGone() {
         phase_ = Phase::Closing;
-        asio::post(services_, [self = shared_from_this()] {
+        asio::post(commons_.services, [self = shared_from_this()] {
             if (self->hangUp_) self->hangUp_();
         });
     }
@@ -178,13 +225,15 @@ private:
     }
 
     Socket socket_;
-    Backend& backend_;
-    asio::io_context& services_;
+    Commons& commons_;
     BodyBudget::Share share_;
     Deadline deadline_;
     Phase phase_ = Phase::Header;
     std::array<char, kReadSize> received_;
     std::string input_;  ///< received and not yet parsed
+    bool readingPaused_ = false;
+    size_t declared_ = 0;  ///< the length of the body under way, where its header gave one
+    Deadline::Clock::time_point bodyStart_;
     std::optional<RequestParser> parser_;
     std::array<std::string, 2> output_;  ///< head and body
     Cancel hangUp_;
@@ -192,13 +241,14 @@ private:
 
 }  // namespace
 
-void serveConnection(Socket socket, Backend& backend, asio::io_context& services, const BodyBudget& budget) {
+void serveConnection(Socket socket, const std::string& address, Commons& commons) {
     error_code ignored;
     socket.non_blocking(true, ignored);
     socket.set_option(asio::ip::tcp::no_delay(true), ignored);
     const auto executor = socket.get_executor();
-    asio::post(executor, [connection = std::make_shared<Connection>(std::move(socket), backend, services,
-                                                                    budget)] { connection->start(); });
+    asio::post(executor, [connection = std::make_shared<Connection>(std::move(socket), address, commons)] {
+        connection->start();
+    });
 }
 
 }  // namespace quimbly::server

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 
@@ -10,10 +12,16 @@ namespace quimbly::server {
 
 using Socket = boost::asio::ip::tcp::socket::rebind_executor<boost::asio::io_context::executor_type>::other;
 
+/// What all connections share. It outlives them.
+struct Commons {
+    Backend& backend;
+    boost::asio::io_context& services;
+    const BodyBudget& budget;
+};
+
 /// Speaks HTTP on the socket, one request after another, until the peer leaves, misbehaves or takes too long.
-/// The socket's own thread reads, parses and writes; `backend` is called only on the thread that runs
-/// `services`.
-void serveConnection(Socket socket, Backend& backend, boost::asio::io_context& services,
-                     const BodyBudget& budget);
+/// The socket's own thread reads, parses and writes; the backend is called only on the thread that runs the
+/// services. `address` is the sender's, as the budget counts it.
+void serveConnection(Socket socket, const std::string& address, Commons& commons);
 
 }  // namespace quimbly::server

@@ -19,8 +19,10 @@ public:
     Deadline(const boost::asio::io_context::executor_type& executor, std::function<void()> onPassed)
         : state_(std::make_shared<State>(State{boost::asio::steady_timer(executor), std::move(onPassed)})) {}
 
-    void set(Clock::duration fromNow) {
-        state_->limit = Clock::now() + fromNow;
+    void set(Clock::duration fromNow) { setAt(Clock::now() + fromNow); }
+
+    void setAt(Clock::time_point limit) {
+        state_->limit = limit;
         if (!state_->running || state_->limit < state_->timer.expiry()) run(state_);
     }
 

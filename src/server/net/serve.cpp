@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csignal>
 #include <deque>
+#include <optional>
 #include <thread>
 
 #include <spdlog/spdlog.h>
@@ -66,6 +67,18 @@ private:
     size_t next_ = 0;
 };
 
+/// Whom a peer's limits count against: one IPv4 address, or one IPv6 network of 64 bits, as that is what
+/// a single subscriber is given.
+std::string senderOf(const tcp::endpoint& peer) {
+    asio::ip::address address = peer.address();
+    if (address.is_v6() && address.to_v6().is_v4_mapped())
+        address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
+    if (address.is_v4()) return address.to_string();
+    asio::ip::address_v6::bytes_type bytes = address.to_v6().to_bytes();
+    std::fill(bytes.begin() + 8, bytes.end(), 0);
+    return asio::ip::address_v6(bytes).to_string() + "/64";
+}
+
 class Listener {
 public:
     Listener(asio::io_context& io, Runtime& runtime, NetworkThreads& network,
@@ -91,26 +104,33 @@ public:
     }
 
     void accept(Backend& backend) {
-        acceptor_.async_accept(network_.next(),
-                               [this, &backend](boost::system::error_code error, Socket socket) {
-                                   if (error) {
-                                       // Most likely out of file descriptors; trying again at once would only
-                                       // spin.
-                                       spdlog::warn("Cannot accept a connection: {}", error.message());
-                                       runtime_.after(250ms, [this, &backend] { accept(backend); });
-                                       return;
-                                   }
-                                   accept(backend);
-                                   serveConnection(std::move(socket), backend, io_, budget_);
-                               });
+        commons_.emplace(Commons{backend, io_, budget_});
+        acceptNext();
     }
 
 private:
+    void acceptNext() {
+        acceptor_.async_accept(network_.next(), [this](boost::system::error_code error, Socket socket) {
+            if (error) {
+                // Most likely out of file descriptors; trying again at once would only spin.
+                spdlog::warn("Cannot accept a connection: {}", error.message());
+                runtime_.after(250ms, [this] { acceptNext(); });
+                return;
+            }
+            acceptNext();
+            boost::system::error_code gone;
+            const tcp::endpoint peer = socket.remote_endpoint(gone);
+            if (gone) return;
+            serveConnection(std::move(socket), senderOf(peer), *commons_);
+        });
+    }
+
     asio::io_context& io_;
     Runtime& runtime_;
     NetworkThreads& network_;
     tcp::acceptor acceptor_;
     BodyBudget budget_;
+    std::optional<Commons> commons_;
 };
 
 /// Every phone holds several connections, and the usual soft limit is 1024.
@@ -126,13 +146,13 @@ void raiseOpenFileLimit() {
 void serve(const ListenAddress& address, BackendOptions options) {
     raiseOpenFileLimit();
     // The services hold connections in their answers to come, so the network threads end after them.
-    NetworkThreads network(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
+    NetworkThreads threads(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
     asio::io_context io(1);
     asio::signal_set signals(io, SIGINT, SIGTERM);
     signals.async_wait([&io](boost::system::error_code, int) { io.stop(); });
 
     AsioRuntime runtime(io);
-    Listener listener(io, runtime, network, address);
+    Listener listener(io, runtime, threads, address);
     if (options.publicUrl.empty()) options.publicUrl = listener.url();
     Backend backend(options, runtime);
     listener.accept(backend);
@@ -142,7 +162,7 @@ void serve(const ListenAddress& address, BackendOptions options) {
     spdlog::info("Serving {}; phones take their settings from {}", options.publicUrl, settingsFile.string());
 
     runUntilStopped(io);
-    network.stop();
+    threads.stop();
     runtime.stopWorkers();
 }
 

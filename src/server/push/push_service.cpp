@@ -110,20 +110,23 @@ PushService::PushService(Context& context) : context_(context), inboxes_(context
             });
         });
     }
-    route("POST", "/push/push/all", [this](const Call& call) { send(call); });
+    route(
+        "POST", "/push/push/all", [this](const Call& call) { send(call); }, true);
     route("GET", "/push/poll", [this](const Call& call) { poll(call); });
 }
 
-void PushService::route(std::string_view method, std::string_view pattern, Router::Handler handler) {
-    const auto checked = [this, handler = std::move(handler)](const Call& call) {
-        require(sameSecret(call->header("x-pushbots-appid"), context_.keys.pbAppId), 403, "unauthorized");
-        handler(call);
+void PushService::route(std::string_view method, std::string_view pattern, Router::Handler handler,
+                        bool sender) {
+    const auto keys = [this, sender](const Exchange& call) {
+        require(sameSecret(call.header("x-pushbots-appid"), context_.keys.pbAppId), 403, "unauthorized");
+        if (sender)
+            require(sameSecret(call.header("x-pushbots-secret"), context_.keys.pbSecretId), 403,
+                    "unauthorized");
     };
-    context_.router.add(method, pattern, checked, kLargestBody);
+    context_.router.add(method, pattern, std::move(handler), kLargestBody, {.keys = keys});
 }
 
 void PushService::send(const Call& call) {
-    require(sameSecret(call->header("x-pushbots-secret"), context_.keys.pbSecretId), 403, "unauthorized");
     const Json push = bodyOf(*call);
     require(memberOf(push, "tags").is_array(), 400, "tags is missing");
     context_.store.transact(

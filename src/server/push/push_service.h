@@ -11,7 +11,9 @@ public:
     explicit PushService(Context& context);
 
 private:
-    void route(std::string_view method, std::string_view pattern, Router::Handler handler);
+    /// Behind the application's id, and for a `sender` also behind its secret.
+    void route(std::string_view method, std::string_view pattern, Router::Handler handler,
+               bool sender = false);
     void send(const Call& call);
     void poll(const Call& call);
 

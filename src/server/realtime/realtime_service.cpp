@@ -30,10 +30,16 @@ std::string channelOf(const Exchange& call) {
 
 RealtimeService::RealtimeService(Context& context) : keys_(context.keys), channels_(context.runtime) {
     Router& router = context.router;
-    router.add("POST", "/realtime/publish/:pub/:sub/0/:channel/0",
-               [this](const Call& call) { publish(call, call->body()); });
-    router.add("GET", "/realtime/publish/:pub/:sub/0/:channel/0/:message",
-               [this](const Call& call) { publish(call, call->path("message")); });
+    const Guard publishing{.keys = [this](const Exchange& call) {
+        require(sameSecret(call.path("pub"), keys_.publishKey), "Invalid Key");
+        require(sameSecret(call.path("sub"), keys_.subscribeKey), "Invalid Subscribe Key");
+    }};
+    router.add(
+        "POST", "/realtime/publish/:pub/:sub/0/:channel/0",
+        [this](const Call& call) { publish(call, call->body()); }, Router::kSmallBody, publishing);
+    router.add(
+        "GET", "/realtime/publish/:pub/:sub/0/:channel/0/:message",
+        [this](const Call& call) { publish(call, call->path("message")); }, Router::kSmallBody, publishing);
     router.add("GET", "/realtime/v2/subscribe/:sub/:channel/0",
                [this](const Call& call) { subscribe(call); });
     router.add("GET", "/realtime/time/0", [this](const Call& call) {
@@ -43,8 +49,6 @@ RealtimeService::RealtimeService(Context& context) : keys_(context.keys), channe
 }
 
 void RealtimeService::publish(const Call& call, std::string_view message) {
-    require(sameSecret(call->path("pub"), keys_.publishKey), "Invalid Key");
-    require(sameSecret(call->path("sub"), keys_.subscribeKey), "Invalid Subscribe Key");
     require(message.size() <= kLongestMessage, "Message Too Large", 413);
     require(isJson(message), "Invalid JSON");
     call->answer({.body = fmt::format(R"([1,"Sent","{}"])", channels_.publish(channelOf(*call), message))});
