@@ -137,8 +137,8 @@ TEST_F(CloudRecentVesks, AcceptingRemovesOnlyThatCallersLiveRequests) {
     send(carmen_, ann_, "to another");
     send(ann_, bob_, "from another");
     send(bob_, carmen_, "the other way");
-    send(ann_, bob_, "older secret", kAnonymously);
-    send(carmen_, bob_, "newer secret", kAnonymously);
+    send(ann_, bob_, "accepted secret", {{"fromObjId", "B"}, {"fromUsername", "111"}});
+    send(carmen_, bob_, "newer secret", {{"fromObjId", "B"}, {"fromUsername", "222"}});
 
     bob_.resultOf("deleterecentrt", {{"fbUser", ann_.tag},
                                      {"userObjId", ann_.id},
@@ -146,8 +146,9 @@ TEST_F(CloudRecentVesks, AcceptingRemovesOnlyThatCallersLiveRequests) {
                                      {"fromObjId", "0"},
                                      {"qltype", "F"}});
     bob_.resultOf("deleterecentrt", {{"fromFbUser", "2"}, {"fromObjId", "B"}});
+    bob_.resultOf("deleterecentrt", {{"fromFbUser", "2"}, {"fromObjId", "B"}, {"fromUsername", "111"}});
 
-    EXPECT_THAT(messagesFor(bob_), ElementsAre("mail", "#CR#", "from another", "older secret"));
+    EXPECT_THAT(messagesFor(bob_), ElementsAre("mail", "#CR#", "from another", "newer secret"));
     EXPECT_THAT(messagesFor(ann_), ElementsAre("to another"));
     EXPECT_THAT(messagesFor(carmen_), ElementsAre("the other way"));
 }

@@ -82,11 +82,17 @@ TEST_F(RecentVesks, AcceptingRemovesOnlyThatPersonsLiveRequests) {
     EXPECT_THAT(fetch(ann_), ElementsAre("to ann"));
 }
 
-TEST_F(RecentVesks, AcceptingAnAnonymousRequestLeavesEarlierOnes) {
-    write(ada_, bob_, "missed", anonymously_);
-    write(ann_, bob_, "accepted", anonymously_);
+TEST_F(RecentVesks, AcceptingAnAnonymousRequestRemovesThatOneAlone) {
+    const Json otherChannel = {{"fromObjId", "B"}, {"fromUsername", "654"}};
+    write(ada_, bob_, "accepted", anonymously_);
+    write(ann_, bob_, "still calling", otherChannel);
+    run(bob_, "deleterecentrt", {{"fromObjId", "B"}, {"fromFbUser", "2"}});
+    EXPECT_THAT(fetch(bob_), ElementsAre("accepted", "still calling"));
+
+    write(ada_, bob_, "accepted", anonymously_);
+    write(ann_, bob_, "still calling", otherChannel);
     run(bob_, "deleterecentrt", anonymously_);
-    EXPECT_THAT(fetch(bob_), ElementsAre("missed"));
+    EXPECT_THAT(fetch(bob_), ElementsAre("still calling"));
 }
 
 TEST_F(RecentVesks, APartnerTurningLiveClearsTheRequestsBothWays) {

@@ -1,5 +1,6 @@
 // From a row on one phone to the live screen, and on to the list of another.
 
+#include "engine/util/json.h"
 #include "engine/util/strings.h"
 #include "social/steps.h"
 
@@ -190,6 +191,35 @@ TEST_F(Flows, NothingThatReachesTheReceiverOfASecretVeskOrVeskmailNamesTheSender
          {std::string("zelda"), std::string("quistgaard"), lowerCase(zelda.state().me.user_id)}) {
         EXPECT_EQ(lowerCase(everything).find(clue), std::string::npos) << clue;
     }
+}
+
+TEST_F(Flows, AcceptingOneOfTwoSecretCallersLeavesTheOthersRequestWaiting) {
+    Phone& erin = world.emailUser("Erin", "Walsh");
+    UserSettings consenting = erin.state().uSet;
+    consenting.myST = Consent::Yes;
+    erin.app().loadsave.saveProfile(consenting);
+    const auto callInSecret = [&](Phone& caller) {
+        openContacts(caller);
+        switchToSecret(caller);
+        search(caller, "erin");
+        caller.tap("Erin Walsh");
+        caller.answer(tBVesk);
+        world.run(500ms);
+        return caller.state().handoff.stChannel;
+    };
+    Phone& zelda = world.emailUser("Zelda", "Quistgaard");
+    Phone& yara = world.emailUser("Yara", "Nakamura");
+    callInSecret(zelda);
+    const std::string stillCalling = callInSecret(yara);
+
+    EXPECT_EQ(erin.alert().title, erin.tr(tTSecretVesk));
+    expectToMeet(zelda, erin);
+    std::vector<std::string> waiting;
+    erin.app().cloud.run("getveskesio", Json::object(), [&](const CloudReply& reply) {
+        for (const Json& row : reply.result()) waiting.push_back(row.at("fromUsername"));
+    });
+    world.run(1s);
+    EXPECT_THAT(waiting, ElementsAre(stillCalling));
 }
 
 TEST_F(Flows, AVeskmailIsListedPlayedAnsweredAndRemoved) {

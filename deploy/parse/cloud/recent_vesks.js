@@ -72,14 +72,13 @@ const removeRequestsFrom = (partner, caller) => sql`
   WHERE receiver = ${caller.objectId} AND sender = ${partner} AND "liveRequest" AND NOT anonymous`;
 
 // The caller has accepted a request.
-define('deleterecentrt', async (caller, { fromObjId, fromFbUser }) => {
+define('deleterecentrt', async (caller, { fromObjId, fromFbUser, fromUsername }) => {
   const [id, tag] = [textOf(fromObjId), textOf(fromFbUser)];
   if (id === ANONYMOUS_ID || tag === ANONYMOUS_TAG) {
-    // The phone cannot say whose it was. It is the newest; older ones may be other people's.
+    // Such a row names nobody, but its private channel tells it from other secret callers' requests.
     await sql`
-      DELETE FROM "RecentVesk" WHERE "objectId" = (
-        SELECT "objectId" FROM "RecentVesk" WHERE receiver = ${caller.objectId} AND "liveRequest" AND anonymous
-        ORDER BY "createdAt" DESC LIMIT 1)`;
+      DELETE FROM "RecentVesk"
+      WHERE receiver = ${caller.objectId} AND "liveRequest" AND anonymous AND "fromUsername" = ${textOf(fromUsername)}`;
   } else {
     await removeRequestsFrom(await personId(id, tag), caller);
   }

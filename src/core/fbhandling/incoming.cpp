@@ -118,6 +118,8 @@ void Incoming::accept(Person caller, const Callback& accepted) {
                                       {"fromFbUser", caller.fbid},
                                       {"userObjId", state.me.user_id},
                                       {"fromObjId", caller.id},
+                                      // A secret caller's request is known by its private channel alone.
+                                      {"fromUsername", caller.username},
                                       {"qltype", isId(caller.id) ? "E" : "F"}});
 
     const std::string channel = caller.isAnonymous() ? std::exchange(caller.username, kNone) : kNoId;

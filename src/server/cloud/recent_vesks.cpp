@@ -133,11 +133,11 @@ Json deleterecentrt(UserRequest& request, const Json& parameters) {
     const std::string id = textOf(parameters, "fromObjId");
     const std::string tag = textOf(parameters, "fromFbUser");
     if (id == kAnonymousId || tag == kAnonymousTag) {
-        // The phone cannot say whose it was. It is the newest; older ones may be other people's.
+        // Such a row names nobody, but its private channel tells it from other secret callers' requests.
         Query(request.db, R"sql(
-            DELETE FROM recent_vesks WHERE position =
-                (SELECT max(position) FROM recent_vesks WHERE receiver = ? AND live_request AND anonymous))sql",
-              request.caller.id)
+            DELETE FROM recent_vesks WHERE receiver = ? AND live_request AND anonymous
+                AND json_extract(row, '$.fromUsername') = ?)sql",
+              request.caller.id, textOf(parameters, "fromUsername"))
             .run();
     } else {
         removeRequestsFrom(personId(request.db, id, tag), request);
