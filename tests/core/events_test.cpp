@@ -164,6 +164,25 @@ TEST_F(Events, AFetchedCallIsMissedWhenDeclinedOrWhenTheClockFails) {
     EXPECT_FALSE(noor.hasAlert());
 }
 
+TEST_F(Events, AFreshCallFromThePartnerOfAVeskThatHasJustEndedIsMissed) {
+    world.liveVesk(ada, noor);
+    ada.leaveVesk();
+    noor.answer(text::tBOk);
+    noor.waitFor(scene::veskopen);
+    world.run(500ms);
+    ASSERT_THAT(filed(), ElementsAre("T-"));
+
+    // Only the fetch is to learn of the call.
+    noor.link.answer(noor.app().settings.pushUrl + "/poll");
+    noor.link.dropAll();
+    const int rings = noor.timesHeard("sounds/ta.mp3");
+    send({.type = PushType::Live, .to = toNoor});
+    fetchRows();
+    EXPECT_FALSE(noor.hasAlert());
+    EXPECT_EQ(noor.timesHeard("sounds/ta.mp3"), rings);
+    EXPECT_THAT(filed(), ElementsAre("M-", "T-"));
+}
+
 TEST_F(Events, AFetchedCallDoesNotRingOverAnotherAlert) {
     Phone& bram = world.socialUser(kBram);
     for (Phone* second : {&ada, &bram}) {

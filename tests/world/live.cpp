@@ -14,6 +14,8 @@ World::Vesk World::liveVesk() {
 World::Vesk World::liveVesk(Phone& caller, Phone& callee) {
     caller.app().handoffs.requestLive(callee.state().me.person());
     runUntil([&] { return callee.hasAlert(); });
+    // Nobody answers within the instant that the caller takes to file the request.
+    run(1s);
     callee.answer(text::tBVesk);
     if (!runUntil([&] { return caller.state().handoff.veskactive && callee.state().handoff.veskactive; })) {
         throw std::logic_error("the two did not meet");
