@@ -70,6 +70,20 @@ TEST_F(GroupScreens, ThreePeopleCreateJoinRefuseInviteAndLeave) {
     EXPECT_THAT(picturesBeside(ada, kClub), Shows("mrightgreen"));
 }
 
+TEST_F(GroupScreens, AnInvitationToAGroupAlreadyJoinedIsIgnored) {
+    foundClub();
+    pullToRefresh(bram);
+    const GroupRef club = bram.state().groups.tgGroups.at(0).ref();
+    const std::vector<GroupRecentEntry> activity = bram.app().loadsave.loadGroupVeskes();
+    const std::vector<RecentEntry> entries = bram.app().loadsave.loadVeskes();
+    ada.app().pushSender.sendPN(
+        {.type = PushType::Invitation, .to = bram.state().me.person(), .group = club});
+    world.run(500ms);
+    pullToRefresh(bram);
+    EXPECT_EQ(bram.app().loadsave.loadGroupVeskes(), activity);
+    EXPECT_EQ(bram.app().loadsave.loadVeskes(), entries);
+}
+
 TEST_F(GroupScreens, SwipesWalkThroughTheTabsAndOnlyAPullKeepsTheChoice) {
     foundClub();
     swipeBelowRows(ada, -80);
