@@ -1,4 +1,5 @@
-// The real server under 250 vesks at once, both sides at 25 messages a second, while others log in.
+// The real server under 250, 500 and 1,000 vesks at once, both sides at 25 messages a second, while others
+// log in. Each size runs against a fresh server, so the growth of the cost from one size to the next shows.
 
 #include <sys/resource.h>
 
@@ -23,14 +24,16 @@ namespace http = boost::beast::http;
 using asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 using Json = nlohmann::json;
+using quimbly::bench::percentile;
+using quimbly::bench::residentMegabytes;
 using quimbly::test::ServerProcess;
 using namespace std::chrono_literals;
 
-constexpr int kStreams = 2 * 250;
 constexpr auto kInterval = 40ms;
 constexpr int kMessagesEach = 10s / kInterval;
 constexpr auto kLoginPause = 100ms;
-constexpr int kClientThreads = 2;
+/// Each client thread drives this many streams, so that the clients keep up as the load grows.
+constexpr int kStreamsPerThread = 250;
 /// About the size of a batch of finger moves.
 const std::string kElements(150, 'm');
 
@@ -131,12 +134,12 @@ private:
 };
 
 /// Runs one thread's share of the streams, whose beats are spread evenly over the interval.
-Tally relay(const ServerProcess& server, int share, Clock::time_point start) {
+Tally relay(const ServerProcess& server, int streamCount, int threads, int share, Clock::time_point start) {
     asio::io_context io(1);
     Tally tally;
     std::list<Stream> streams;
-    for (int number = share; number < kStreams; number += kClientThreads) {
-        streams.emplace_back(io, server, number, start + Clock::duration(kInterval) * number / kStreams,
+    for (int number = share; number < streamCount; number += threads) {
+        streams.emplace_back(io, server, number, start + Clock::duration(kInterval) * number / streamCount,
                              tally);
     }
     io.run_until(start + kInterval * kMessagesEach + 10s);
@@ -162,6 +165,45 @@ int logInUntil(const ServerProcess& server, Clock::time_point end) {
     return logins;
 }
 
+struct Round {
+    Tally total;
+    int streams = 0;
+    int logins = 0;
+    double peakMegabytes = 0;
+
+    double lost() const {
+        return static_cast<double>(streams * kMessagesEach - std::ssize(total.milliseconds));
+    }
+};
+
+/// Runs `vesks` vesks at once against a fresh server while others log in.
+Round runRound(int vesks) {
+    Round round;
+    round.streams = 2 * vesks;
+    const int threads = std::max(1, round.streams / kStreamsPerThread);
+    const ServerProcess server;
+    const auto start = Clock::now() + 2s;
+    std::vector<std::future<Tally>> shares;
+    for (int share = 0; share < threads; ++share) {
+        shares.push_back(
+            std::async(std::launch::async, relay, std::cref(server), round.streams, threads, share, start));
+    }
+    auto logins =
+        std::async(std::launch::async, logInUntil, std::cref(server), start + kInterval * kMessagesEach);
+
+    while (logins.wait_for(10ms) == std::future_status::timeout) {
+        round.peakMegabytes = std::max(round.peakMegabytes, residentMegabytes(std::to_string(server.pid())));
+    }
+    for (auto& share : shares) {
+        const Tally tally = share.get();
+        round.total.milliseconds.insert(round.total.milliseconds.end(), tally.milliseconds.begin(),
+                                        tally.milliseconds.end());
+        round.total.reordered += tally.reordered;
+    }
+    round.logins = logins.get();
+    return round;
+}
+
 }  // namespace
 
 int main() {
@@ -172,31 +214,19 @@ int main() {
     files.rlim_cur = files.rlim_max;
     setrlimit(RLIMIT_NOFILE, &files);
 
-    const ServerProcess server;
-    const auto start = Clock::now() + 2s;
-    std::vector<std::future<Tally>> shares;
-    for (int share = 0; share < kClientThreads; ++share) {
-        shares.push_back(std::async(std::launch::async, relay, std::cref(server), share, start));
-    }
-    auto logins =
-        std::async(std::launch::async, logInUntil, std::cref(server), start + kInterval * kMessagesEach);
+    const Round base = runRound(250);
+    report("relay_lost", base.lost());
+    report("relay_reordered", base.total.reordered);
+    report("relay_ms_p50", percentile(base.total.milliseconds, 50));
+    report("relay_ms_p99", percentile(base.total.milliseconds, 99));
+    report("relay_server_rss_mb", base.peakMegabytes);
+    report("relay_logins", base.logins);
 
-    double peakMegabytes = 0;
-    while (logins.wait_for(10ms) == std::future_status::timeout) {
-        peakMegabytes = std::max(peakMegabytes, residentMegabytes(std::to_string(server.pid())));
-    }
+    const Round middle = runRound(500);
+    report("relay_500_ms_p99", percentile(middle.total.milliseconds, 99));
 
-    Tally total;
-    for (auto& share : shares) {
-        const Tally tally = share.get();
-        total.milliseconds.insert(total.milliseconds.end(), tally.milliseconds.begin(),
-                                  tally.milliseconds.end());
-        total.reordered += tally.reordered;
-    }
-    report("relay_lost", static_cast<double>(kStreams * kMessagesEach - std::ssize(total.milliseconds)));
-    report("relay_reordered", total.reordered);
-    report("relay_ms_p50", percentile(total.milliseconds, 50));
-    report("relay_ms_p99", percentile(total.milliseconds, 99));
-    report("relay_server_rss_mb", peakMegabytes);
-    report("relay_logins", logins.get());
+    const Round large = runRound(1000);
+    report("relay_1000_lost", large.lost());
+    report("relay_1000_ms_p99", percentile(large.total.milliseconds, 99));
+    report("relay_1000_server_rss_mb", large.peakMegabytes);
 }
