@@ -42,7 +42,8 @@ void LiveScreen::processelement(const Element& element) {
     switch (element.action) {
         case Action::FingerDown: return partnerFinger_.down(element);
         case Action::FingerMove: return partnerFinger_.move(element);
-        case Action::FingerUp: return partnerFinger_.up(element);
+        case Action::FingerUp:
+        case Action::FingerCancel: return partnerFinger_.up(element);
         case Action::Line: return drawing_.receiveLine(element);
         case Action::Undo: return drawing_.doEraseRemote();
         case Action::Trash: return drawing_.clear();
@@ -58,15 +59,14 @@ void LiveScreen::processelement(const Element& element) {
         case Action::Ball: return ball_.processBall(element);
         case Action::BallOut: return ball_.processClaim(element);
         case Action::Heartbeat:  // Has done its work by arriving.
-        case Action::FingerRest:
-        case Action::FingerCancel: return;
+        case Action::FingerRest: return;
         case Action::Snippet: return snippets_.newremoteveskbeat(element);
     }
 }
 
 void LiveScreen::CheckCollision(const DisplayObject& finger) {
     if (ball_.inPlay()) return ball_.hitBy(finger);
-    if (Collided(finger, partnerFinger_.image())) sparks_.burst(finger.position());
+    if (Collided(finger, partnerFinger_.touchable())) sparks_.burst(finger.position());
 }
 
 void LiveScreen::begin() {

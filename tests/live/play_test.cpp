@@ -231,5 +231,22 @@ TEST_F(Play, FingersThatMeetTrembleAndSpark) {
     EXPECT_EQ(sparks(), 50);
 }
 
+TEST_F(Play, APartnersFingerThatIsGoneMeetsNothing) {
+    const struct {
+        const char* fingers;
+        Millis later;
+    } cases[] = {
+        {"7,100,100,B,0", 3100ms},               // Faded out where it rests.
+        {"8,100,100,B,0,8,100,100,C,0", 100ms},  // Cancelled, as when the camera opens.
+    };
+    for (const auto& [fingers, later] : cases) {
+        forge(fingers);
+        world.run(later);
+        bram.hardware.system.vibrations = 0;
+        bram.drag({60, 100}, {140, 100}, 8);
+        EXPECT_EQ(bram.hardware.system.vibrations, 0) << fingers;
+    }
+}
+
 }  // namespace
 }  // namespace quimbly::live

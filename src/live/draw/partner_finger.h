@@ -11,10 +11,12 @@ public:
 
     void down(const Element& element);
     void move(const Element& element);
+    /// Also for a press that was cancelled, as when the camera took over the partner's screen.
     void up(const Element& element);
 
-    /// An empty handle while the partner has no finger down.
-    const DisplayObject& image() const { return finger_; }
+    /// The finger as the own one can meet it: an empty handle while the partner has none down, or while the
+    /// one that is down has faded out of sight.
+    DisplayObject touchable() const { return finger_.alpha() > 0 ? DisplayObject(finger_) : DisplayObject(); }
 
 private:
     Vesk& vesk_;
