@@ -55,6 +55,17 @@ TEST_F(Photo, ACancelledCameraOrAFailedUploadBringsBackTheAvatar) {
     }
 }
 
+TEST_F(Photo, OneUploadedAfterTheVeskLeavesTheStore) {
+    ada.link.holdUp = [](const HttpRequest& request) { return request.url.ends_with(".jpg") ? 5s : 0s; };
+    openCamera();
+    ada.takePhoto();
+    world.run(2600ms);
+    ada.leaveVesk();
+    world.run(5s);
+    EXPECT_THAT(ada.link.sentTo("deletepic"), SizeIs(1));
+    EXPECT_THAT(photos(bram), IsEmpty());
+}
+
 TEST_F(Photo, OneThatCannotBeShownGivesTheDefaultPictureAndIsNotDeleted) {
     const HttpResponse answers[] = {{}, {404}, {200, "no picture"}};
     for (const HttpResponse& answer : answers) {

@@ -276,6 +276,26 @@ TEST_F(Veskmails, EachOfSeveralRecipientsGetsAStoredPhotoOfTheirOwn) {
     }
 }
 
+TEST_F(Veskmails, APhotoUploadedAfterTheRecordingLeavesTheStoreAndTheCameraClosed) {
+    ada.link.holdUp = [](const HttpRequest& request) { return request.url.ends_with(".jpg") ? 5s : 0s; };
+    recordFor(bram);
+    ada.chooseTool(Tool::Photo);
+    ada.tap("images/masks/im2.png");
+    ada.takePhoto();
+    world.run(2600ms);
+    leaveAndSend();
+    world.run(5s);
+    EXPECT_THAT(ada.link.sentTo("deletepic"),
+                ElementsAre(Field(&HttpRequest::body, ContainsRegex("_pic[0-9]+\\.jpg"))));
+
+    const std::vector<MailEvent> events = received(bram);
+    EXPECT_THAT(events, Contains(Field(&MailEvent::mid, "PS")));
+    play(bram, events);
+    world.run(3s);
+    EXPECT_FALSE(bram.sees("images/indcamera.png"));
+    EXPECT_THAT(bram.link.sentTo("deletepic"), IsEmpty());
+}
+
 TEST_F(Veskmails, APhotoThatIsUploadedTooLateStaysOutOfTheNextRecording) {
     ada.link.holdUp = [](const HttpRequest& request) { return request.url.ends_with(".jpg") ? 5s : 0s; };
     recordFor(world.socialUser(kCarmen));

@@ -5,6 +5,10 @@
 namespace quimbly::live {
 namespace {
 
+MailEvent eventOf(const Element& element, int64_t time) {
+    return {element.id, element.x, element.y, std::string(codeOf(element.action)), element.lastmove, time};
+}
+
 /// A recording must not end with a finger down.
 void liftFinger(std::vector<MailEvent>& moves) {
     if (moves.empty()) return;
@@ -13,6 +17,15 @@ void liftFinger(std::vector<MailEvent>& moves) {
     last.maction = codeOf(Action::FingerUp);
     last.mtime += 10;
     moves.push_back(std::move(last));
+}
+
+/// A photo that is still being uploaded when the recording ends will not be in it; without this the receiver
+/// would see the camera on the bar to the end.
+void closeCamera(std::vector<MailEvent>& moves, int64_t now) {
+    const auto indicator =
+        std::ranges::find(moves.rbegin(), moves.rend(), codeOf(Action::Indicator), &MailEvent::maction);
+    if (indicator == moves.rend() || indicator->mid != toCode(Indicator::Camera)) return;
+    moves.push_back(eventOf(Element::of(Indicator::CameraClosed), now));
 }
 
 }  // namespace
@@ -30,12 +43,8 @@ void Recorder::recordVesk() {
 
 void Recorder::record(const Element& element) {
     const int addressee = element.addressee();
-    const MailEvent event{element.id,
-                          element.x,
-                          addressee ? "0" : element.y,
-                          std::string(codeOf(element.action)),
-                          element.lastmove,
-                          std::chrono::round<Millis>(vesk_.app.engine.timers.now()).count()};
+    MailEvent event = eventOf(element, std::chrono::round<Millis>(vesk_.app.engine.timers.now()).count());
+    if (addressee) event.my = "0";
     int number = 0;
     for (Veskmail::Copy& copy : copies_) {
         if (++number == addressee || addressee == 0) copy.moves.push_back(event);
@@ -63,7 +72,11 @@ void Recorder::stopRecord() {
     VeskHandoff& handoff = vesk_.handoff;
     if (!std::exchange(handoff.veskMailRecord, false) || copies_.empty() || copies_.front().moves.empty())
         return;
-    for (Veskmail::Copy& copy : copies_) liftFinger(copy.moves);
+    const int64_t now = std::chrono::round<Millis>(vesk_.app.engine.timers.now()).count();
+    for (Veskmail::Copy& copy : copies_) {
+        liftFinger(copy.moves);
+        closeCamera(copy.moves, now);
+    }
 
     Veskmail mail{.copies = std::move(copies_),
                   .forSeveral = handoff.tmgModeOnTM,

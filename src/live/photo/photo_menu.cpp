@@ -68,20 +68,25 @@ void PhotoMenu::animateSending(Callback done) const {
 
 /// Whoever has seen a photo deletes it, so every recipient needs a stored copy of their own.
 void PhotoMenu::upload(const std::string& name, const std::string& jpeg, int mask) {
-    const auto replied =
-        vesk_.visit.guard([this, mask, replies = std::make_shared<int>()](const CloudReply& reply) {
-            if (!vesk_.hasAudience()) return;
-            const std::string addressee = numberText(vesk_.handoff.tmgModeOnTM ? ++*replies : 0);
-            vesk_.appendElement(
-                {.id = toCode(Indicator::CameraClosed), .y = addressee, .action = Action::Indicator});
-            if (const std::string url = textOr(member(reply.body, "url")); !url.empty()) {
-                vesk_.appendElement(
-                    {url, numberText(mask), addressee, Action::Photo, textOr(member(reply.body, "name"))});
-            }
-            vesk_.channel.flushBatch();
-        });
+    // A reply may come after the screen has gone, and must then still see to the stored copy.
+    const auto replied = vesk_.app.user.guard([this, &app = vesk_.app, visit = vesk_.visit.token(), mask,
+                                               replies = std::make_shared<int>()](const CloudReply& reply) {
+        const std::string stored = textOr(member(reply.body, "name"));
+        if (!visit.expired() && vesk_.hasAudience()) return passOn(reply, mask, stored, ++*replies);
+        // Nobody will be shown this copy, so nobody else would ever delete it.
+        if (isId(stored)) app.cloud.run("deletepic", {{"filename", stored}});
+    });
     for (size_t copy = 0; copy < vesk_.recipients.size(); ++copy)
         vesk_.app.cloud.uploadJpeg(name, jpeg, replied);
+}
+
+void PhotoMenu::passOn(const CloudReply& reply, int mask, const std::string& stored, int replies) {
+    const std::string addressee = numberText(vesk_.handoff.tmgModeOnTM ? replies : 0);
+    vesk_.appendElement({.id = toCode(Indicator::CameraClosed), .y = addressee, .action = Action::Indicator});
+    if (const std::string url = textOr(member(reply.body, "url")); !url.empty()) {
+        vesk_.appendElement({url, numberText(mask), addressee, Action::Photo, stored});
+    }
+    vesk_.channel.flushBatch();
 }
 
 }  // namespace quimbly::live

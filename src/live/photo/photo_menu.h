@@ -18,6 +18,9 @@ private:
     std::string crop(const PictureRef& picture) const;
     void animateSending(Callback done) const;
     void upload(const std::string& name, const std::string& jpeg, int mask);
+    /// Tells the audience that the camera is closed, and where the photo is. In a veskmail for several people
+    /// the replies are counted, and each goes to the recipient of its number.
+    void passOn(const CloudReply& reply, int mask, const std::string& stored, int replies);
 
     Vesk& vesk_;
     Menus& menus_;
