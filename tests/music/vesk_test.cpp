@@ -8,6 +8,7 @@ using namespace text;
 
 constexpr const char* kMystery = "Mystery Song";
 constexpr const char* kNoResults = "NO RESULTS, TRY AGAIN";
+constexpr const char* kTune = "ID3 and what follows";
 
 std::string playing(Phone& phone) {
     return phone.hardware.audio.channels[tbPlayChannel];
@@ -112,15 +113,27 @@ TEST_F(MusicInAVesk, APressOnAMenuDoesNotReachThePopupBeneathIt) {
 }
 
 TEST_F(MusicInAVesk, APartnersSnippetCannotLastForEver) {
-    bram.link.answer("music.test", {200, "bytes"});
+    bram.link.answer("music.test", {200, kTune});
     receive({.id = "a", .snipAudio = "http://music.test/a", .snipPic = "-", .duration = 2'000'000'000});
     EXPECT_TRUE(bram.sees(tLTBNowPlaying));
     world.run(30s);
     EXPECT_FALSE(bram.sees(tLTBNowPlaying));
 }
 
+TEST_F(MusicInAVesk, APartnersSnippetThatIsNoMp3IsNeitherShownNorKept) {
+    for (const char* body : {"<html>Not found</html>", "\xff\x00", ""}) {
+        bram.link.answer("music.test", {200, body});
+        receive({.id = "a", .snipAudio = "http://music.test/a", .snipPic = "-", .duration = 30000});
+        EXPECT_EQ(playing(bram), "") << body;
+        EXPECT_FALSE(bram.sees(tLTBNowPlaying) || bram.sees(tLTBAddFavs)) << body;
+    }
+    bram.link.answer("music.test", {200, "\xff\xfb\x90"});
+    receive({.id = "a", .snipAudio = "http://music.test/a", .snipPic = "-", .duration = 30000});
+    EXPECT_TRUE(bram.sees(tLTBAddFavs));
+}
+
 TEST_F(MusicInAVesk, APartnersSnippetNamesNoOtherFileAndNoOtherScheme) {
-    bram.link.answer("music.test", {200, "bytes"});
+    bram.link.answer("music.test", {200, kTune});
     const auto before = bram.hardware.files.contents;
     receive({.id = "/../login15d", .snipAudio = "http://music.test/a", .duration = 30000});
     receive({.id = "a", .snipAudio = "file://music.test/etc/passwd", .duration = 30000});

@@ -1,8 +1,17 @@
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 #include "engine/device/files.h"
 
 namespace quimbly {
+
+/// Whether a file begins as an MP3 does: with its tag, or with the sync bits of an MPEG audio frame.
+inline bool looksLikeMp3(std::string_view bytes) {
+    return bytes.starts_with("ID3") ||
+           (bytes.size() > 1 && bytes[0] == '\xff' && (static_cast<uint8_t>(bytes[1]) & 0xe6) == 0xe2);
+}
 
 /// MP3 files on channels 1 to 32. A file that is missing or is no MP3 plays nothing.
 class Audio {

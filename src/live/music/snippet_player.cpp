@@ -26,6 +26,9 @@ void SnippetPlayer::newremoteveskbeat(const Element& element) {
     });
     vesk_.app.snippets.downloadAudio(
         snippet, download_.guard([this, snippet, coverDone](bool stored) mutable {
+            // What cannot be heard is not shown as playing, and so cannot be kept either.
+            const auto audio = vesk_.app.device.files.read(SnippetFiles::downloaded(snippet.id).audio);
+            stored = stored && audio && looksLikeMp3(*audio);
             if (!stored || snippet.snipPic == kNone) return coverDone(stored);
             vesk_.app.engine.network.download(snippet.snipPic, SnippetFiles::downloaded(snippet.id).cover,
                                               coverDone);

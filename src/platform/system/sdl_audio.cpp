@@ -25,14 +25,9 @@ bool openMixer(int lastChannel) {
     return true;
 }
 
-/// SDL_mixer picks its decoder by the first bytes, and a stranger's file must reach none of the others.
-bool startsLikeMp3(std::string_view bytes) {
-    return bytes.starts_with("ID3") ||
-           (bytes.size() > 1 && bytes[0] == '\xff' && (static_cast<uint8_t>(bytes[1]) & 0xe6) == 0xe2);
-}
-
 std::shared_ptr<Mix_Chunk> decode(const std::string& bytes) {
-    if (!startsLikeMp3(bytes)) return nullptr;
+    // SDL_mixer picks its decoder by the first bytes, and a stranger's file must reach none of the others.
+    if (!looksLikeMp3(bytes)) return nullptr;
     const auto source = [&] { return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())); };
     const std::unique_ptr<Mix_Music, decltype(&Mix_FreeMusic)> stream(
         Mix_LoadMUSType_RW(source(), MUS_MP3, 1), Mix_FreeMusic);
