@@ -226,6 +226,57 @@ TEST_F(Events, ACallFetchedWhileItRingsByPushIsMissedOnceWhenDeclined) {
     EXPECT_THAT(filed(), ElementsAre("M-"));
 }
 
+TEST_F(Events, ACallWhosePushRingsWhileItsRowWaitsForTheClockIsMissedWhenDeclined) {
+    noor.link.holdUp = [](const HttpRequest& request) {
+        if (request.url.find("/poll") != std::string::npos) return 2s;
+        return request.url.find("/time/") != std::string::npos ? 4s : 0s;
+    };
+    noor.restart();  // So that its next poll for pushes is held up too.
+    send({.type = PushType::Live, .to = toNoor, .text = kAda});
+    fetchRows();
+    world.run(5s);
+    ASSERT_THAT(noor.hardware.dialogs.queue, SizeIs(1));
+    EXPECT_THAT(filed(), IsEmpty());
+
+    noor.answer(text::tBNoThanks);
+    EXPECT_THAT(filed(), ElementsAre("M-"));
+}
+
+TEST_F(Events, AFetchedCallThatComesWhileAnAcceptedOneWaitsIsMissedUnlessItIsThatOne) {
+    Phone& bram = world.socialUser(kBram);
+    const Link::Server server = noor.link.server;
+    for (Phone* second : {&ada, &bram}) {
+        callWhileClosed();
+        // The clock answers only when the test lets it.
+        std::vector<std::pair<HttpRequest, HttpHandler>> clock;
+        noor.link.server = [&](const HttpRequest& request, HttpHandler reply) -> Callback {
+            if (request.url.find("/time/") == std::string::npos) return server(request, std::move(reply));
+            clock.emplace_back(request, std::move(reply));
+            return {};
+        };
+        noor.restart();
+        second->app().pushSender.sendPN({.type = PushType::Live, .to = toNoor});
+        world.run(1s);
+        ASSERT_THAT(noor.hardware.dialogs.queue, SizeIs(1));
+
+        // Accepted, and the clock answers before the screen on show has taken the call up.
+        const AlertHandler accept = std::move(noor.hardware.dialogs.queue.front().second);
+        noor.hardware.dialogs.queue.pop_front();
+        accept(1);
+        noor.link.latency = 0ms;
+        noor.link.server = server;
+        for (auto& [request, reply] : clock) server(request, std::move(reply));
+        world.run(2s);
+        noor.link.latency = 2ms;
+
+        EXPECT_TRUE(noor.shows(scene::veskactive));
+        EXPECT_FALSE(noor.hasAlert());
+        EXPECT_EQ(std::ranges::count(filed(), "M-"), second == &bram ? 1 : 0)
+            << second->state().me.fb_full_name;
+        noor.leaveVesk();
+    }
+}
+
 TEST_F(Events, SecretCallsAreToldApartByTheirChannels) {
     Phone& bram = world.socialUser(kBram);
     send({.type = PushType::SecretLive, .to = toNoor, .stChannel = "77"});

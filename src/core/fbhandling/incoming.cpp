@@ -76,7 +76,10 @@ void Incoming::ringFetched(const RecentEntry& request) {
 
 bool Incoming::isHandling(const Person& caller) const {
     const State& state = app_.state;
-    const bool accepted = state.incoming.inveskactive && state.handoff.veskinit == VeskKind::Incoming;
+    // An accepted call is on show, or on its way there.
+    const bool accepted =
+        state.handoff.veskinit == VeskKind::Incoming &&
+        (state.incoming.inveskactive || state.incoming.waitingvesk || state.incoming.incomingveskready);
     Person partner = state.handoff.partner;
     if (partner.isAnonymous()) partner.username = state.handoff.stChannel;
     return (state.incoming.activeveskalert && sameCaller(ringing_, caller)) ||

@@ -22,15 +22,15 @@ public:
 
     /// Rings for a fetched request, which is filed as missed when it is declined.
     void ringFetched(const RecentEntry& request);
-    /// Whether this person's call is ringing, or has been accepted and is on show.
-    bool isHandling(const Person& caller) const;
-    /// Takes a fetched request for the call that is ringing or on show: the alert files it as missed if it is
-    /// declined, and an accepted call leaves nothing to file. Returns false for any other caller.
+    /// Takes a fetched request for the call that is ringing or accepted: the alert files it as missed if it
+    /// is declined, and an accepted call leaves nothing to file. Returns false for any other caller.
     bool takeOver(const RecentEntry& request);
     /// Whether this person's call rang by push and was declined so lately that its row may still be fresh.
     bool wasDeclined(const Person& caller) const;
 
 private:
+    /// Whether this person's call is ringing, or has been accepted and is on show or on its way there.
+    bool isHandling(const Person& caller) const;
     /// `accepted` runs, once somebody is signed in, unless the live screen is on show already.
     void ring(const Person& caller, std::string message, Callback accepted, Callback declined);
     void accept(Person caller, const Callback& accepted);

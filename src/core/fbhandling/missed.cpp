@@ -94,17 +94,21 @@ bool Missed::file(const RecentVesk& row, const RecentEntry& entry) {
 void Missed::decideOn(const RecentEntry& request, bool gotTime) {
     const State& state = app_.state;
     const Person caller = request.person();
-    if (app_.incoming.isHandling(caller)) return;
+    // The push of this very call may have rung while the clock was asked: its alert decides.
+    if (app_.incoming.takeOver(request)) return;
 
     // The row's time is what its sender wrote: one from the future is no fresher than one from long ago.
     const UnixTime age = state.serverTime - request.veskseconds;
     const bool fresh = gotTime && age >= 0 && age < RecentState::recentpushoffset;
     const bool justEnded = state.recent.tRecent && state.recent.tRecent->is(caller);
-    if (!fresh || justEnded || app_.incoming.wasDeclined(caller) || state.incoming.activeveskalert) {
+    // The server hands a row out once, so a call that cannot ring now is listed, or it is lost.
+    const bool busy =
+        state.incoming.activeveskalert || state.incoming.waitingvesk || state.incoming.incomingveskready;
+    if (!fresh || justEnded || app_.incoming.wasDeclined(caller) || busy) {
         app_.recentLists.updateVeskes(request);
         return;
     }
-    if (!state.incoming.waitingvesk && !state.incoming.incomingveskready) app_.incoming.ringFetched(request);
+    app_.incoming.ringFetched(request);
 }
 
 }  // namespace quimbly
