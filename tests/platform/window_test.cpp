@@ -57,35 +57,65 @@ TEST_F(Window, TheContentIsLetterboxedAndFieldsFollowIt) {
     EXPECT_EQ(window_.findChild<QLineEdit*>()->geometry(), QRect(110, 20, 100, 30));
 }
 
-TEST_F(Window, TheMouseIsAFingerThatAnAlertLifts) {
-    sim::EventLoop loop;
-    sim::HeadlessDevice phone(loop, {});
-    Engine engine(phone.device, {320, 480});
-    window_.attach(engine);
-    window_.resize(840, 960);
-    std::vector<std::pair<Press::Phase, Point>> presses;
-    engine.overlay.addHitArea(engine.stage.bounds()).onPress([&](const Press& press) {
-        presses.emplace_back(press.phase, press.position);
-        return true;
-    });
-    const auto mouse = [&](QEvent::Type type, QPointF at) {
+/// The window as the finger of an engine that runs on a virtual clock.
+class MouseFinger : public Window {
+protected:
+    using Phase = Press::Phase;
+
+    MouseFinger() {
+        window_.attach(engine_);
+        engine_.overlay.addHitArea(engine_.stage.bounds()).onPress([this](const Press& press) {
+            presses_.emplace_back(press.phase, press.position);
+            return true;
+        });
+    }
+    ~MouseFinger() override { window_.detach(); }
+
+    void mouse(QEvent::Type type, QPointF at) {
         QMouseEvent event(type, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&window_, &event);
-    };
+    }
+    /// Runs whole frames from the middle of one to the middle of another.
+    void frames(int count) { loop_.run(count * 16'667us); }
 
+    sim::EventLoop loop_;
+    sim::HeadlessDevice phone_{loop_, {}};
+    Engine engine_{phone_.device, {320, 480}};
+    std::vector<std::pair<Phase, Point>> presses_;
+};
+
+TEST_F(MouseFinger, IsLiftedByAnAlert) {
+    window_.resize(840, 960);
     mouse(QEvent::MouseButtonPress, {50, 50});  // on a bar
     mouse(QEvent::MouseButtonPress, {120, 41});
     mouse(QEvent::MouseButtonRelease, {2000, 41});
     mouse(QEvent::MouseButtonPress, {100, 0});
     alert("stop", {"OK"});
     QApplication::processEvents();
+    frames(2);
     mouse(QEvent::MouseButtonRelease, {100, 0});
-    window_.detach();
 
     using enum Press::Phase;
     using testing::Pair;
-    EXPECT_THAT(presses, ElementsAre(Pair(Began, Point{10, 20.5}), Pair(Ended, Point{320, 20.5}),
-                                     Pair(Began, Point{}), Pair(Cancelled, Point{})));
+    EXPECT_THAT(presses_, ElementsAre(Pair(Began, Point{10, 20.5}), Pair(Ended, Point{320, 20.5}),
+                                      Pair(Began, Point{}), Pair(Cancelled, Point{})));
+}
+
+TEST_F(MouseFinger, RestsOnceAFrameWhileHeldStill) {
+    loop_.run(8ms);
+    mouse(QEvent::MouseButtonPress, {20, 20});
+    frames(3);
+    mouse(QEvent::MouseMove, {40, 20});
+    mouse(QEvent::MouseMove, {60, 20});
+    frames(2);
+    mouse(QEvent::MouseButtonRelease, {60, 20});
+    frames(2);
+
+    using enum Press::Phase;
+    using testing::Pair;
+    EXPECT_THAT(presses_, ElementsAre(Pair(Began, Point{10, 10}), Pair(Stationary, Point{10, 10}),
+                                      Pair(Stationary, Point{10, 10}), Pair(Moved, Point{30, 10}),
+                                      Pair(Stationary, Point{30, 10}), Pair(Ended, Point{30, 10})));
 }
 
 TEST_F(Window, FieldsReportWhatTheUserDoesAndNothingElse) {

@@ -55,6 +55,10 @@ void PhoneWindow::tremble() {
 }
 
 void PhoneWindow::frameEnded() {
+    // Glass reports a finger that rests on it, a mouse reports nothing: a held button that has not stirred
+    // for a whole frame is a finger at rest.
+    if (!std::exchange(stirred_, false) && held_) press(Press::Phase::Stationary, finger_);
+
     const bool changed = std::exchange(revision_, engine_->stage.revision()) != engine_->stage.revision();
     if (!changed && tremblesLeft_ == 0) return;
     stale_ |= changed;
@@ -84,6 +88,10 @@ void PhoneWindow::resizeEvent(QResizeEvent*) {
 }
 
 void PhoneWindow::press(Press::Phase phase, QPointF position) {
+    using enum Press::Phase;
+    if (phase == Began) held_ = true;
+    if (phase == Ended || phase == Cancelled) held_ = false;
+    stirred_ |= phase == Began || position != finger_;
     finger_ = position;
     // A finger cannot leave the glass, but a mouse can leave the window.
     const Point at = toContent(position);

@@ -57,6 +57,9 @@ private:
     uint64_t revision_ = 0;
     int tremblesLeft_ = 0;
     QPointF finger_;
+    bool held_ = false;
+    /// Whether the finger came down or moved since the last frame ended.
+    bool stirred_ = false;
 };
 
 }  // namespace quimbly
