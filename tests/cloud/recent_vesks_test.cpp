@@ -106,8 +106,54 @@ TEST_F(CloudRecentVesks, ALongVeskmailArrivesAsItWasSent) {
 
 TEST_F(CloudRecentVesks, NobodyWritesAsSomebodyElse) {
     EXPECT_EQ(ann_.create("RecentVesk", rowFor(carmen_, bob_, "forged")).code, kForbidden);
-    send(ann_, bob_, "half forged", {{"fromFbUser", carmen_.tag}, {"receiver", carmen_.id}, {"extra", 1}});
-    EXPECT_THAT(column(fetch(bob_), "fromFbUser"), ElementsAre(ann_.tag));
+    send(ann_, bob_, "half forged",
+         {{"fromFbUser", carmen_.tag},
+          {"receiver", carmen_.id},
+          {"extra", 1},
+          {"firstName", "Bram"},
+          {"fullName", "Bram Vos"},
+          {"fromUsername", "bram"}});
+    const Json rows = fetch(bob_);
+    ASSERT_THAT(rows, SizeIs(1));
+    EXPECT_TRUE(holds(rows[0], {{"fromObjId", ann_.id},
+                                {"fromFbUser", ann_.tag},
+                                {"fromUsername", ann_.username},
+                                {"firstName", "Ann"},
+                                {"fullName", "Ann Smith"}}));
+}
+
+// A group's veskmail, invitation or join names the group in its message.
+TEST_F(CloudRecentVesks, OnlyAMemberSpeaksForAGroupAndUnderItsName) {
+    const Json choir{{"gName", "Choir"},
+                     {"oObjId", ann_.id},
+                     {"gUsers", Json::array({{{"uid", ann_.id}}})},
+                     {"gReqUsers", Json::array({{{"uid", bob_.id}, {"fbid", bob_.tag}}})}};
+    const std::string id = ann_.create("Zezavezod", choir).body.at("objectId");
+    const std::string renamed = id + "###Chess club";
+    struct Case {
+        User& from;
+        std::string message, tmhandled;
+    };
+    const Case refused[] = {
+        {bob_, renamed, "CC"},            // invited, but not yet a member
+        {carmen_, renamed, "TM"},         // a stranger to the group
+        {ann_, "nothing###Choir", "TM"},  // no such group
+        {ann_, id, "CR"},                 // no name
+        {ann_, "#CC#", "CC"},             // a confirmation is not a group's
+    };
+    const auto codeOf = [this](User& from, const std::string& message, const std::string& tmhandled) {
+        return from.create("RecentVesk", rowFor(from, carmen_, message, {{"tmhandled", tmhandled}})).code;
+    };
+    for (const Case& row : refused) {
+        EXPECT_EQ(codeOf(row.from, row.message, row.tmhandled), kForbidden)
+            << row.message << " " << row.tmhandled;
+    }
+    send(ann_, carmen_, renamed, {{"tmhandled", "CR"}});
+    bob_.resultOf("changegroup", {{"uGrId", id}, {"action", "ADD"}});
+    send(bob_, carmen_, renamed, {{"tmhandled", "CC"}});
+    send(bob_, carmen_, renamed, {{"tmhandled", "N"}});
+
+    EXPECT_THAT(messagesFor(carmen_), ElementsAre(id + "###Choir", id + "###Choir", renamed));
 }
 
 TEST_F(CloudRecentVesks, AnAnonymousRowRevealsNothingOfItsSender) {

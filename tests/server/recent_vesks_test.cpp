@@ -69,16 +69,18 @@ TEST_F(RecentVesks, AnAnonymousRowRevealsNothingEvenWhenProbed) {
 }
 
 TEST_F(RecentVesks, AcceptingRemovesOnlyThatPersonsLiveRequests) {
+    const Json group = {{"gName", "invitation"}, {"oObjId", ada_.id}, {"gUsers", Json::array()}};
+    const std::string groupId = cloud("POST", "/classes/Zezavezod", group, ada_).json().at("objectId");
     write(ada_, bob_, "request");
     write(ada_, bob_, "veskmail", {{"tmhandled", "N"}});
     write(ada_, bob_, "#CR#");
     write(ada_, bob_, "#CC#");
-    write(ada_, bob_, "g###invitation", {{"tmhandled", "CR"}});
+    write(ada_, bob_, groupId + "###invitation", {{"tmhandled", "CR"}});
     write(ann_, bob_, "from ann");
     write(ada_, ann_, "to ann");
     run(bob_, "deleterecentrt",
         {{"userObjId", ann_.id}, {"fromObjId", "0"}, {"fromFbUser", "1001"}, {"qltype", "F"}});
-    EXPECT_THAT(fetch(bob_), ElementsAre("veskmail", "#CR#", "#CC#", "g###invitation", "from ann"));
+    EXPECT_THAT(fetch(bob_), ElementsAre("veskmail", "#CR#", "#CC#", groupId + "###invitation", "from ann"));
     EXPECT_THAT(fetch(ann_), ElementsAre("to ann"));
 }
 

@@ -63,6 +63,12 @@ onCreate('Zezavezod', async (owner, sent) => {
   return group;
 });
 
+/** The name of the group, when it exists and the user is one of its members. */
+export async function groupNameFor(id, uid) {
+  const [group] = await sql`SELECT "gName", "gUsers" FROM "Zezavezod" WHERE "objectId" = ${id}`;
+  return group && holds(group.gUsers, uid) ? textOf(group.gName) : undefined;
+}
+
 define('getgroups', async (caller, { uGroups }) => {
   const ids = listOf(uGroups).map(textOf);
   const groups = await sql`

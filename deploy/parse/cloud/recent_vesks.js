@@ -1,14 +1,18 @@
 import { idForTag, userWithId } from './accounts.js';
 import { define, listOf, onCreate, refuse, tagOf, textOf, textsOf } from './api.js';
 import { sql } from './database.js';
+import { groupNameFor } from './groups.js';
 import { VESK_TEXTS } from './schema.js';
 
 /** The ids that an anonymous sender goes by. */
 const ANONYMOUS_ID = 'B';
 const ANONYMOUS_TAG = '2';
+const GROUP_SEPARATOR = '###';
 
 const isContactEvent = row => row.message === '#CR#' || row.message === '#CC#';
 const isLiveRequest = row => row.tmhandled === '-' && !isContactEvent(row);
+/** A group's veskmail, invitation or join, as the phones tell them from the rest. */
+const isGroupEvent = row => ['TM', 'CR', 'CC'].includes(row.tmhandled);
 
 /** Leaves only the title and the channel number, whatever else the sender's phone has put in. */
 function makeAnonymous(row) {
@@ -18,6 +22,22 @@ function makeAnonymous(row) {
   row.fromFbUser = ANONYMOUS_TAG;
   row.firstName = row.fullName = row.message;
   if (!/^\d{1,18}$/.test(row.fromUsername)) row.fromUsername = '0';
+}
+
+/** Whatever names the sender's phone put in, the receiver sees those of the sender's own row. */
+function nameSender(row, sender) {
+  row.fromUsername = textOf(sender.username);
+  row.firstName = textOf(sender.uFirstName);
+  row.fullName = textOf(sender.uFullName);
+}
+
+/** Only a member speaks in a group's name, and under the name that the group has. */
+async function nameGroup(row, sender) {
+  const separator = row.message.indexOf(GROUP_SEPARATOR);
+  const id = separator < 0 ? row.message : row.message.slice(0, separator);
+  const name = separator < 0 ? undefined : await groupNameFor(id, sender.objectId);
+  if (name === undefined) refuse('OPERATION_FORBIDDEN', 'Only a member speaks for a group.');
+  row.message = id + GROUP_SEPARATOR + name;
 }
 
 /**
@@ -54,6 +74,9 @@ onCreate('RecentVesk', async (caller, sent) => {
     makeAnonymous(row);
   } else if (row.fromObjId !== caller.objectId) {
     refuse('OPERATION_FORBIDDEN', 'A row is written as oneself or anonymously.');
+  } else {
+    nameSender(row, caller);
+    if (isGroupEvent(row)) await nameGroup(row, caller);
   }
   const receiver = await personId(row.userObjId, row.fbUser);
   return { ...row, receiver, sender: caller.objectId, anonymous, liveRequest: isLiveRequest(row) };

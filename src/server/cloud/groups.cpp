@@ -5,6 +5,7 @@
 
 #include "server/cloud/cloud_api.h"
 #include "server/cloud/features.h"
+#include "server/cloud/groups.h"
 
 namespace quimbly::server {
 namespace {
@@ -139,6 +140,12 @@ Json tgaddrequested(UserRequest& request, const Json& parameters) {
 }
 
 }  // namespace
+
+std::optional<std::string> groupNameFor(Database& db, const std::string& groupId, const std::string& userId) {
+    const auto group = load(db, groupId);
+    if (!group || !holds(group->gUsers, userId)) return std::nullopt;
+    return group->gName;
+}
 
 void addGroups(CloudApi& api) {
     api.signedIn("POST", "/classes/Zezavezod", createGroup);

@@ -3,6 +3,7 @@
 #include "server/base/text.h"
 #include "server/cloud/cloud_api.h"
 #include "server/cloud/features.h"
+#include "server/cloud/groups.h"
 #include "server/cloud/tokens.h"
 
 namespace quimbly::server {
@@ -14,6 +15,7 @@ constexpr size_t kLargestRow = 16 << 20;
 /// The ids that an anonymous sender goes by.
 constexpr std::string_view kAnonymousId = "B";
 constexpr std::string_view kAnonymousTag = "2";
+constexpr std::string_view kGroupSeparator = "###";
 
 constexpr const char* kTextFields[] = {"userObjId", "fbUser",      "fromObjId", "fromUsername", "firstName",
                                        "fullName",  "toFirstName", "message",   "handled",      "tmhandled"};
@@ -26,6 +28,11 @@ bool isLiveRequest(const Json& row) {
     return row["tmhandled"] == "-" && !isContactEvent(row);
 }
 
+/// A group's veskmail, invitation or join, as the phones tell them from the rest.
+bool isGroupEvent(const Json& row) {
+    return row["tmhandled"] == "TM" || row["tmhandled"] == "CR" || row["tmhandled"] == "CC";
+}
+
 /// Leaves only the title and the channel number, whatever else the sender's phone has put in.
 void makeAnonymous(Json& row) {
     if (isContactEvent(row) || (row["tmhandled"] != "-" && row["tmhandled"] != "N")) {
@@ -34,6 +41,23 @@ void makeAnonymous(Json& row) {
     row["fromFbUser"] = kAnonymousTag;
     row["firstName"] = row["fullName"] = row["message"];
     if (!parseNumber(textOf(row, "fromUsername"))) row["fromUsername"] = "0";
+}
+
+/// Whatever names the sender's phone put in, the receiver sees those of the sender's own row.
+void nameSender(Json& row, const User& sender) {
+    row["fromUsername"] = sender.username;
+    row["firstName"] = textOf(sender.profile, "uFirstName");
+    row["fullName"] = textOf(sender.profile, "uFullName");
+}
+
+/// Only a member speaks in a group's name, and under the name that the group has.
+void nameGroup(Json& row, Database& db, const User& sender) {
+    const std::string message = textOf(row, "message");
+    const size_t separator = message.find(kGroupSeparator);
+    const std::string id = message.substr(0, separator);
+    const auto name = separator == std::string::npos ? std::nullopt : groupNameFor(db, id, sender.id);
+    if (!name) refuse(CloudError::Forbidden, "Only a member speaks for a group.");
+    row["message"] = id + std::string(kGroupSeparator) + *name;
 }
 
 /// The time that the sender gave, unless it is ahead of the server's. A phone takes it for the moment of the
@@ -66,6 +90,9 @@ Response createRow(UserRequest& request) {
         makeAnonymous(row);
     } else if (row["fromObjId"] != request.caller.id) {
         refuse(CloudError::Forbidden, "A row is written as oneself or anonymously.");
+    } else {
+        nameSender(row, request.caller);
+        if (isGroupEvent(row)) nameGroup(row, request.db, request.caller);
     }
     Query(request.db, "INSERT INTO recent_vesks VALUES (NULL, ?, ?, ?, ?, ?)",
           personId(request.db, textOf(row, "userObjId"), textOf(row, "fbUser")), request.caller.id, anonymous,
