@@ -11,6 +11,7 @@ struct Request {
     std::string target;                          ///< path and query, still percent-encoded
     std::map<std::string, std::string> headers;  ///< names in lower case
     std::string body;
+    std::string peer;  ///< the network address of the sender, as the connection shows it; empty when unknown
 };
 
 struct Response {

@@ -11,6 +11,24 @@ class CloudAccounts : public BackendFixture {
 protected:
     Json rowOf(const Account& account) { return cloud("GET", "/users/me", {}, account).json(); }
 
+    /// A login that waits for the workers.
+    Pending startLogIn(const std::string& username, const std::string& password) {
+        return start("POST", setting("cloudUrl") + "/login",
+                     Json{{"username", username}, {"password", password}}.dump(), cloudHeaders());
+    }
+
+    /// The errors of the answers, with how often each came.
+    static std::map<std::string, int> tally(const std::vector<Pending>& logins) {
+        std::map<std::string, int> errors;
+        for (const Pending& login : logins) ++errors[login.answer->value().error()];
+        return errors;
+    }
+
+    void guessFrom(const std::string& peer, int times, const std::string& username = "nobody") {
+        peer_ = peer;
+        for (int i = 0; i < times; ++i) ASSERT_EQ(logIn(username, "guess").error(), "404/101");
+    }
+
     /// Asks for a mail, and gives the token of the link in it.
     std::string resetToken(const std::string& email) {
         const auto outbox = folder_ / "data" / "outbox";
@@ -105,6 +123,9 @@ TEST_F(CloudAccounts, ASocialLoginNeedsThatPersonsToken) {
 
 TEST_F(CloudAccounts, AResetLinkWorksOnceAndSignsEverybodyOut) {
     const Account ann = signUp("<ann>");
+    // A new password also opens an account that guesses have closed.
+    guessFrom("198.51.100.1", 10, "<ann>");
+    EXPECT_EQ(logIn("<ann>", "sesame").error(), "429/100");
     EXPECT_EQ(cloud("POST", "/requestPasswordReset", {{"email", "x@example.org"}}).error(), "400/205");
     const std::string token = resetToken("<ANN>@example.org");
     EXPECT_THAT(get("/reset?token=" + token).body, AllOf(HasSubstr("<form"), Not(HasSubstr("<ann>"))));
@@ -117,6 +138,85 @@ TEST_F(CloudAccounts, AResetLinkWorksOnceAndSignsEverybodyOut) {
     EXPECT_EQ(logIn("<ann>", "new & b+ter").status, 200);
     EXPECT_EQ(logIn("<ann>", "sesame").status, 404);
     EXPECT_EQ(rowOf(ann)["code"], 209);
+}
+
+TEST_F(CloudAccounts, GuessesAtAnAccountAreRefusedBeforeTheyAreHashed) {
+    signUp("ann");
+    std::vector<Pending> burst;
+    for (int i = 0; i < 30; ++i) {
+        peer_ = "192.0.2." + std::to_string(i % 3);
+        burst.push_back(startLogIn("ann", "guess"));
+    }
+    runtime_.finishJobs();
+    EXPECT_THAT(tally(burst), ElementsAre(Pair("404/101", 10), Pair("429/100", 20)));
+    const int hashed = runtime_.hashes();
+    EXPECT_EQ(hashed, 1 + 10);
+
+    // From anywhere, and with the right password too, until the first guess is a quarter of an hour old.
+    peer_ = "198.51.100.1";
+    EXPECT_EQ(logIn("ann", "sesame").error(), "429/100");
+    EXPECT_EQ(runtime_.hashes(), hashed);
+    runtime_.advance(15min);
+    EXPECT_EQ(logIn("ann", "sesame").status, 200);
+
+    // The right password forgets the guesses before it.
+    for (int round = 0; round < 2; ++round) {
+        guessFrom("198.51.100.1", 9, "ann");
+        EXPECT_EQ(logIn("ann", "sesame").status, 200);
+    }
+}
+
+TEST_F(CloudAccounts, AnAddressThatGuessesIsHeldOff) {
+    signUp("ann");
+    guessFrom("192.0.2.1", 50);
+    guessFrom("2001:db8:1:2::5", 50);
+    const struct {
+        std::string peer, forwarded;
+        bool refused;
+    } cases[] = {
+        {"192.0.2.1", "", true},
+        {"::ffff:192.0.2.1", "", true},
+        {"127.0.0.1", "10.1.1.1, 192.0.2.1", true},
+        {"::1", "192.0.2.1", true},
+        {"2001:db8:1:2:ffff::1", "", true},
+        {"192.0.2.2", "", false},
+        {"2001:db8:1:3::5", "", false},
+        // Only a proxy on this machine is believed.
+        {"192.0.2.3", "192.0.2.1", false},
+        {"127.0.0.1", "192.0.2.1, 192.0.2.4", false},
+    };
+    for (const auto& [peer, forwarded, refused] : cases) {
+        peer_ = peer;
+        Headers headers = cloudHeaders();
+        if (!forwarded.empty()) headers["x-forwarded-for"] = forwarded;
+        const Answer answer = send("POST", setting("cloudUrl") + "/login",
+                                   Json{{"username", "ann"}, {"password", "sesame"}}.dump(), headers);
+        EXPECT_EQ(answer.status, refused ? 429 : 200) << peer << " " << forwarded;
+    }
+    peer_ = "192.0.2.1";
+    runtime_.advance(15min);
+    EXPECT_EQ(logIn("ann", "sesame").status, 200);
+}
+
+TEST_F(CloudAccounts, OnePersonsGuessesHoldUpAnotherByAHashOrTwo) {
+    signUp("ann");
+    signUp("bob");
+    std::vector<Pending> guesses;
+    for (int i = 0; i < 9; ++i) guesses.push_back(startLogIn("ann", "guess"));
+    peer_ = "198.51.100.1";
+    const Pending bob = startLogIn("bob", "sesame");
+    const int before = runtime_.hashes();
+    while (!bob.answered()) runtime_.finishJob();
+    EXPECT_EQ(bob.answer->value().status, 200);
+    // Two guesses, bob's own, and the guess that the worker starts while bob is let in.
+    EXPECT_LE(runtime_.hashes() - before, 4);
+
+    runtime_.finishJobs();
+    EXPECT_THAT(tally(guesses), ElementsAre(Pair("404/101", 9)));
+    peer_ = "192.0.2.1";
+    for (int i = 0; i < 10; ++i) guesses.push_back(startLogIn("bob", "guess"));
+    runtime_.finishJobs();
+    EXPECT_EQ(tally(guesses)["429/100"], 1) << "more than eight hashes waited for one address";
 }
 
 TEST_F(CloudAccounts, AResetLinkExpires) {

@@ -45,7 +45,7 @@ Pending BackendFixture::start(const std::string& method, std::string address, st
                               Headers headers) {
     if (address.starts_with(kBase)) address.erase(0, kBase.size());
     Pending pending;
-    pending.hangUp = backend_->handle({method, address, std::move(headers), std::move(body)},
+    pending.hangUp = backend_->handle({method, address, std::move(headers), std::move(body), peer_},
                                       [answer = pending.answer](Response response) {
                                           EXPECT_FALSE(answer->has_value()) << "answered twice";
                                           *answer = Answer{std::move(response)};

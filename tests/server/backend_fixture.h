@@ -68,6 +68,8 @@ protected:
     Account socialAccount(const std::string& socialId);
 
     std::filesystem::path folder_;
+    /// The address that requests come from.
+    std::string peer_ = "192.0.2.1";
     ManualRuntime runtime_;
     std::optional<Backend> backend_;
 };

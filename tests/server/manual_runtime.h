@@ -22,20 +22,29 @@ public:
         return [this, key] { timers_.erase(key); };
     }
 
-    void offload(Worker, std::function<void()> work, std::function<void()> done) override {
-        jobs_.emplace_back(std::move(work), std::move(done));
+    void offload(Worker worker, std::function<void()> work, std::function<void()> done) override {
+        jobs_.push_back({worker, std::move(work), std::move(done)});
     }
 
     void fillRandom(std::span<unsigned char> bytes) override {
         std::ranges::generate(bytes, std::ref(random_));
     }
 
-    void finishJobs() {
-        for (; !jobs_.empty(); jobs_.pop_front()) {
-            jobs_.front().first();
-            jobs_.front().second();
-        }
+    /// Runs the oldest job, which may add others.
+    void finishJob() {
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        job.work();
+        job.done();
+        if (job.worker == Worker::Hashing) ++hashes_;
     }
+
+    void finishJobs() {
+        while (!jobs_.empty()) finishJob();
+    }
+
+    /// The jobs run for the hashing worker so far.
+    int hashes() const { return hashes_; }
 
     void advance(std::chrono::milliseconds span) {
         const Time end = now_ + span;
@@ -53,7 +62,12 @@ private:
     Time now_{std::chrono::seconds(1'800'000'000)};
     std::map<std::pair<Time, int>, std::function<void()>> timers_;
     int nextTimer_ = 0;
-    std::deque<std::pair<std::function<void()>, std::function<void()>>> jobs_;
+    struct Job {
+        Worker worker;
+        std::function<void()> work, done;
+    };
+    std::deque<Job> jobs_;
+    int hashes_ = 0;
     std::mt19937 random_;
 };
 

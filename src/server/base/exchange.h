@@ -35,6 +35,7 @@ public:
     std::string_view path(std::string_view name) const { return valueOf(path_, name); }
     std::string_view query(std::string_view name) const { return valueOf(query_, name); }
     const std::string& body() const { return request_.body; }
+    const std::string& peer() const { return request_.peer; }
     Time arrival() const { return arrival_; }
 
     /// False once it is answered or the caller has hung up.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -11,17 +12,16 @@
 
 namespace quimbly::server {
 
-/// Runs `work` on a worker, and hands its result to `then` on the router's thread. If either throws, that
-/// answers the call.
-template <class Work, class Then>
-void offload(Runtime& runtime, Runtime::Worker worker, const Call& call, Work work, Then then) {
+/// Runs `work` through `submit(work, done)`, which runs its first argument elsewhere and then its second on
+/// the router's thread, and hands the result of `work` to `then`. If either throws, that answers the call.
+template <class Submit, class Work, class Then>
+void offloadThrough(Submit&& submit, const Call& call, Work work, Then then) {
     struct Outcome {
         std::optional<std::invoke_result_t<Work>> value;
         std::exception_ptr failure;
     };
     const auto outcome = std::make_shared<Outcome>();
-    runtime.offload(
-        worker,
+    submit(
         [outcome, work = std::move(work)] {
             try {
                 outcome->value.emplace(work());
@@ -35,6 +35,16 @@ void offload(Runtime& runtime, Runtime::Worker worker, const Call& call, Work wo
                 then(std::move(*outcome->value));
             });
         });
+}
+
+/// Runs `work` on a worker, and hands its result to `then` on the router's thread. If either throws, that
+/// answers the call.
+template <class Work, class Then>
+void offload(Runtime& runtime, Runtime::Worker worker, const Call& call, Work work, Then then) {
+    const auto submit = [&runtime, worker](std::function<void()> run, std::function<void()> done) {
+        runtime.offload(worker, std::move(run), std::move(done));
+    };
+    offloadThrough(submit, call, std::move(work), std::move(then));
 }
 
 /// The `then` of work whose result is the answer.

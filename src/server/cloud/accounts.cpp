@@ -40,8 +40,8 @@ Response logOut(UserRequest& request) {
 
 }  // namespace
 
-Accounts::Accounts(CloudApi& api, Passwords& passwords, SocialTokenCheck socialIdOf)
-    : context_(api.context()), passwords_(passwords), socialIdOf_(std::move(socialIdOf)) {
+Accounts::Accounts(CloudApi& api, Passwords& passwords, LoginLimits& limits, SocialTokenCheck socialIdOf)
+    : context_(api.context()), passwords_(passwords), limits_(limits), socialIdOf_(std::move(socialIdOf)) {
     const auto enter = [this](const Call& call) {
         Json fields = cloudBodyOf(*call);
         if (fields.contains("authData")) return logInSocially(call, fields["authData"]);
@@ -78,23 +78,33 @@ void Accounts::signUp(const Call& call, Json fields) {
 
 void Accounts::logIn(const Call& call) {
     const Json fields = cloudBodyOf(*call);
+    // Refused here, before anything is looked up, when the address may not try; counted once the last step
+    // that holds it has ended.
+    const auto attempt = limits_.start(*call);
     const auto find = [username = textOf(fields, "username")](Database& db) {
         auto user = Users(db).withUsername(username);
         if (!user || user->passwordHash.empty()) refuseLogin();
         return std::move(*user);
     };
-    context_.store.transact(
-        call, find, [this, call, find, password = textOf(fields, "password")](const User& found) {
-            passwords_.verify(call, password, found.passwordHash, [this, call, find, found](bool correct) {
-                if (!correct) refuseLogin();
-                context_.store.answer(call, [this, call, find, found](Database& db) {
-                    // The password may have been reset while it was being checked.
-                    const User user = find(db);
-                    if (user.passwordHash != found.passwordHash) refuseLogin();
-                    return admit(db, *call, user);
-                });
-            });
-        });
+    const auto check = [this, call, find, attempt, password = textOf(fields, "password")](const User& found) {
+        attempt->isFor(found.id);
+        passwords_.verify(call, password, found.passwordHash,
+                          [this, call, find, found, attempt](bool correct) {
+                              if (!correct) refuseLogin();
+                              attempt->succeeded();
+                              admitChecked(call, find, found);
+                          });
+    };
+    context_.store.transact(call, find, check);
+}
+
+void Accounts::admitChecked(const Call& call, const FindUser& find, const User& checked) {
+    context_.store.answer(call, [this, call, find, checked](Database& db) {
+        // The password may have been reset while it was being checked.
+        const User user = find(db);
+        if (user.passwordHash != checked.passwordHash) refuseLogin();
+        return admit(db, *call, user);
+    });
 }
 
 void Accounts::logInSocially(const Call& call, const Json& authData) {

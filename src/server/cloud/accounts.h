@@ -5,6 +5,7 @@
 #include <string>
 
 #include "server/cloud/cloud_api.h"
+#include "server/cloud/login_limits.h"
 #include "server/cloud/passwords.h"
 
 namespace quimbly::server {
@@ -15,12 +16,16 @@ using SocialTokenCheck = std::function<std::optional<std::string>(std::string_vi
 /// Signing up, in and out, and a user's own row.
 class Accounts {
 public:
-    Accounts(CloudApi& api, Passwords& passwords, SocialTokenCheck socialIdOf);
+    Accounts(CloudApi& api, Passwords& passwords, LoginLimits& limits, SocialTokenCheck socialIdOf);
 
 private:
     void signUp(const Call& call, Json fields);
     void logIn(const Call& call);
     void logInSocially(const Call& call, const Json& authData);
+
+    using FindUser = std::function<User(Database&)>;
+    /// Signs in the user whose password has been found right.
+    void admitChecked(const Call& call, const FindUser& find, const User& checked);
 
     User newUser(const Exchange& call, std::string username) const;
     /// The answers to a sign-up and to a login, each with a new token.
@@ -29,6 +34,7 @@ private:
 
     Context& context_;
     Passwords& passwords_;
+    LoginLimits& limits_;
     SocialTokenCheck socialIdOf_;
 };
 

@@ -6,7 +6,7 @@
 namespace quimbly::server {
 
 void refuse(CloudError error, std::string_view text) {
-    const int status = error == CloudError::NotFound ? 404 : 400;
+    const int status = error == CloudError::NotFound ? 404 : error == CloudError::TooManyRequests ? 429 : 400;
     throw Refusal{jsonResponse({{"code", static_cast<int>(error)}, {"error", text}}, status)};
 }
 

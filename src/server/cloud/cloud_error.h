@@ -6,7 +6,8 @@ namespace quimbly::server {
 
 /// The cloud database's error codes.
 enum class CloudError {
-    NotFound = 101,  ///< also a wrong user name or password
+    TooManyRequests = 100,  ///< what the service calls a failed connection, and answers a limit with
+    NotFound = 101,         ///< also a wrong user name or password
     BadJson = 107,
     WrongType = 111,
     Forbidden = 119,

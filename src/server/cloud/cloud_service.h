@@ -3,6 +3,7 @@
 #include "server/backend.h"
 #include "server/cloud/accounts.h"
 #include "server/cloud/features.h"
+#include "server/cloud/login_limits.h"
 #include "server/cloud/password_reset.h"
 
 namespace quimbly::server {
@@ -13,8 +14,8 @@ public:
     CloudService(Context& context, const BackendOptions& options, SocialTokenCheck socialIdOf)
         : api_(context),
           passwords_(context.runtime, options.throwaway),
-          accounts_(api_, passwords_, std::move(socialIdOf)),
-          passwordReset_(api_, passwords_, options.dataDir / "outbox") {
+          accounts_(api_, passwords_, loginLimits_, std::move(socialIdOf)),
+          passwordReset_(api_, passwords_, loginLimits_, options.dataDir / "outbox") {
         addPeopleSearch(api_);
         addRecentVesks(api_);
         addGroups(api_);
@@ -26,6 +27,7 @@ public:
 private:
     CloudApi api_;
     Passwords passwords_;
+    LoginLimits loginLimits_;
     Accounts accounts_;
     PasswordReset passwordReset_;
 };

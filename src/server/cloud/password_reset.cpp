@@ -55,8 +55,9 @@ Response showForm(Database& db, const Exchange& call) {
 
 }  // namespace
 
-PasswordReset::PasswordReset(CloudApi& api, Passwords& passwords, std::filesystem::path outbox)
-    : context_(api.context()), passwords_(passwords), outbox_(std::move(outbox)) {
+PasswordReset::PasswordReset(CloudApi& api, Passwords& passwords, LoginLimits& limits,
+                             std::filesystem::path outbox)
+    : context_(api.context()), passwords_(passwords), limits_(limits), outbox_(std::move(outbox)) {
     api.open("POST", "/requestPasswordReset", [this](const Call& call) {
         context_.store.answer(call, [this, call](Database& db) { return mailLink(db, *call); });
     });
@@ -94,12 +95,16 @@ void PasswordReset::setPassword(const Call& call) {
     const auto holder = [call, token](Database& db) { return holderOf(db, *call, token); };
     context_.store.transact(call, holder, [this, call, holder, password](const User&) {
         passwords_.hash(call, password, [this, call, holder](const std::string& hash) {
-            context_.store.answer(call, [call, holder, hash](Database& db) {
+            const auto change = [call, holder, hash](Database& db) {
                 User user = holder(db);
                 user.passwordHash = hash;
                 Users(db).save(user);
                 Tokens(db, call->arrival()).endAllOf(user);
-                return pageResponse("Your password is changed", "<p>You can sign in with it now.</p>");
+                return user.id;
+            };
+            context_.store.transact(call, change, [this, call](const std::string& userId) {
+                limits_.forgive(userId);
+                call->answer(pageResponse("Your password is changed", "<p>You can sign in with it now.</p>"));
             });
         });
     });

@@ -6,15 +6,35 @@
 #include <sodium.h>
 
 #include "server/base/offload.h"
+#include "server/base/sender.h"
+#include "server/cloud/cloud_error.h"
 
 namespace quimbly::server {
 namespace {
+
+/// A hash takes about a tenth of a second, so a sender's own hashes wait for less than a second.
+constexpr size_t kMostWaitingPerSender = 8;
+/// Only to bound the memory: a crowd this large delays everybody anyway.
+constexpr size_t kMostWaiting = 1024;
 
 void requireAwaited(const Exchange& call) {
     if (!call.awaited()) throw Refusal{};
 }
 
 }  // namespace
+
+Passwords::Passwords(Runtime& runtime, bool cheap)
+    : cheap_(cheap), turns_(runtime, Runtime::Worker::Hashing, kMostWaitingPerSender, kMostWaiting) {}
+
+template <class Work, class Then>
+void Passwords::enqueue(const Call& call, Work work, Then then) {
+    bool queued = false;
+    const auto submit = [&](std::function<void()> run, std::function<void()> done) {
+        queued = turns_.submit(senderOf(*call), std::move(run), std::move(done));
+    };
+    offloadThrough(submit, call, std::move(work), std::move(then));
+    if (!queued) refuse(CloudError::TooManyRequests, "Too many requests.");
+}
 
 void Passwords::hash(const Call& call, std::string password, std::function<void(std::string)> then) {
     const auto work = [call, password = std::move(password), cheap = cheap_] {
@@ -30,7 +50,7 @@ void Passwords::hash(const Call& call, std::string password, std::function<void(
         }
         return std::string(hash.data());
     };
-    offload(runtime_, Runtime::Worker::Hashing, call, work, std::move(then));
+    enqueue(call, work, std::move(then));
 }
 
 void Passwords::verify(const Call& call, std::string password, std::string hash,
@@ -39,7 +59,7 @@ void Passwords::verify(const Call& call, std::string password, std::string hash,
         requireAwaited(*call);
         return crypto_pwhash_argon2id_str_verify(hash.c_str(), password.data(), password.size()) == 0;
     };
-    offload(runtime_, Runtime::Worker::Hashing, call, work, std::move(then));
+    enqueue(call, work, std::move(then));
 }
 
 }  // namespace quimbly::server

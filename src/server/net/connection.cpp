@@ -42,6 +42,13 @@ Request headOf(const Request& request) {
     return {.method = request.method, .target = request.target, .headers = request.headers};
 }
 
+/// Empty once the peer has gone.
+std::string addressOf(const Socket& socket) {
+    error_code gone;
+    const auto endpoint = socket.remote_endpoint(gone);
+    return gone ? std::string() : endpoint.address().to_string();
+}
+
 std::string headOf(const Response& response, bool keepAlive) {
     return fmt::format(
         FMT_COMPILE("HTTP/1.1 {} {}\r\nContent-Type: {}\r\nContent-Length: {}\r\nConnection: {}\r\n"
@@ -169,6 +176,7 @@ private:
         deadline_.clear();
         // No route takes HEAD, and the refusal's body would put the connection out of step.
         const bool keepAlive = parser_->keep_alive() && parser_->request.method != "HEAD";
+        parser_->request.peer = addressOf(socket_);
         asio::post(commons_.services,
                    [self = shared_from_this(), request = std::move(parser_->request), keepAlive]() mutable {
                        self->hangUp_ = self->commons_.backend.handle(

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "server/base/exchange.h"
+
+namespace quimbly::server {
+
+/// Where a request came from, as the key of limits per address. A proxy on this machine is trusted to name
+/// the address that it serves in X-Forwarded-For. An IPv6 address is taken by its first 64 bits, the least
+/// that one subscriber is given, so that a peer cannot step around a limit by changing addresses within its
+/// own network.
+std::string senderOf(const Exchange& call);
+
+}  // namespace quimbly::server
