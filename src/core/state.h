@@ -163,13 +163,16 @@ struct MusicState {
 
 /// What the status strip says; `DEL` removes it.
 enum class StatusCode { CHKT, GETT, GTCL, SRCC, TBDT, NORS, TGNW, TGGP, TGCA, TBDS, DEL };
+/// A code for the strip that waits for the next frame of the screen it is meant for.
+using PendingStatus = std::optional<StatusCode>;
 
 /// The progress of whatever the screen on show is waiting for.
 struct Progress {
     /// A fetch is running; it has delivered.
     bool resultexec = false;
     bool resultdone = false;
-    std::optional<StatusCode> doStatus;
+    /// For the home, group and favourites screens; the contacts and live screens have codes of their own.
+    PendingStatus doStatus;
 };
 
 /// What a logout puts back to its start values.

@@ -47,7 +47,11 @@ void Status::show(StatusCode code) {
 }
 
 void Status::showPending() {
-    if (const auto code = std::exchange(app_.state.progress.doStatus, std::nullopt)) show(*code);
+    showPending(app_.state.progress.doStatus);
+}
+
+void Status::showPending(PendingStatus& pending) {
+    if (const auto code = std::exchange(pending, std::nullopt)) show(*code);
 }
 
 }  // namespace quimbly

@@ -14,7 +14,8 @@ public:
     explicit Status(Context& app) : app_(app) {}
 
     void show(StatusCode code);
-    /// For a screen's per-frame handler: shows the code that waits in `doStatus`, if any, and clears it.
+    /// For a screen's per-frame handler: shows the code that waits, if any, and clears it.
+    void showPending(PendingStatus& pending);
     void showPending();
     void remove() { strip_.remove(); }
     bool statusOnScreen() const { return static_cast<bool>(strip_); }

@@ -29,7 +29,7 @@ void LiveScreen::enter() {
 
 void LiveScreen::enterFrame() {
     if (vesk_.handoff.forceGoBack || state_.incoming.newvesk) return goBack();
-    app_.status.showPending();
+    app_.status.showPending(vesk_.status);
     waiting_.step();
     ball_.step();
     fall_.step();

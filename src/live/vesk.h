@@ -46,6 +46,8 @@ public:
     LiveChannel channel;
     /// Every own element, for the recorder.
     Signal<const Element&> veskout;
+    /// What the status strip is to say next.
+    PendingStatus status;
 
     bool live() const { return handoff.veskactive; }
     bool recording() const { return handoff.veskMailRecord; }

@@ -208,6 +208,18 @@ TEST_F(MusicInAVesk, UselessRepliesEndInNoResults) {
     }
 }
 
+TEST_F(MusicInAVesk, TheStripIsLeftAloneByACodeMeantForTheHomeScreen) {
+    ada.link.answer("/search", {});
+    ada.chooseTool(Tool::Music);
+    go(ada);
+    world.run(2s);
+    ASSERT_TRUE(ada.sees(kNoResults));
+    // What a fetch of missed vesks that started on the home screen leaves when it ends.
+    ada.state().progress.doStatus = StatusCode::DEL;
+    world.run(200ms);
+    EXPECT_TRUE(ada.sees(kNoResults));
+}
+
 TEST_F(MusicInAVesk, TheTokenGoesToNoOtherHost) {
     ada.link.answer("/search", {200, R"({"playlists":{"items":[{"href":"http://elsewhere.test/list"}]}})"});
     ada.chooseTool(Tool::Music);

@@ -216,5 +216,22 @@ TEST_F(ContactsScreen, FriendsThatComeLateAreNotTakenForTheResultsOfASearch) {
     EXPECT_TRUE(ada.sees("Erin Walsh"));
 }
 
+TEST(ContactsStatus, AFetchOfTheHomeScreenThatEndsLateLeavesTheContactsStripAlone) {
+    World world;
+    world.socialUser(kBram);
+    Phone& ada = world.socialUser(kAda);
+    ada.link.sent.clear();
+    ada.link.holdUp = [](const HttpRequest&) { return 1500ms; };
+    pullToRefresh(ada);
+    ada.tap("images/contacts.png");
+    // The missed vesks have come by now, the contacts not yet.
+    ada.wait(1200ms);
+    ASSERT_THAT(ada.link.sentTo("getveskesio"), SizeIs(1));
+    EXPECT_TRUE(ada.sees("GETTING CONTACTS"));
+    ada.wait(5s);
+    EXPECT_TRUE(ada.sees(kBram));
+    EXPECT_FALSE(ada.app().status.statusOnScreen());
+}
+
 }  // namespace
 }  // namespace quimbly::sim

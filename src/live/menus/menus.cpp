@@ -34,7 +34,7 @@ void Menus::closeMenus() {
 }
 
 void Menus::clearSubMenu() {
-    vesk_.app.state.progress.doStatus = StatusCode::DEL;
+    vesk_.status = StatusCode::DEL;
     if (const Menu* const menu = std::exchange(open_, nullptr); menu && menu->clear) menu->clear();
     vesk_.layers.menu.clear();
 }

@@ -42,7 +42,7 @@ void CategorySearch::select(int Selection::*category, int item) {
 
 void CategorySearch::go() {
     Random& random = app_.engine.random;
-    app_.state.progress.doStatus = StatusCode::SRCC;
+    status_ = StatusCode::SRCC;
     const std::string_view words = playlistWords(cSel_, random);
     if (words.empty()) return searchTracks(trackTerms(), random.between(1, 800), true);
     if (plClicksLeft_ == 0) return searchPlaylists(random.oneOf(split(words, ' ')));
@@ -107,11 +107,10 @@ void CategorySearch::pickInARow(const std::vector<TrackEntry>& tracks) {
 }
 
 void CategorySearch::finish(std::vector<TrackEntry> results) {
-    auto& doStatus = app_.state.progress.doStatus;
-    doStatus = results.size() == kResults ? StatusCode::TBDT : StatusCode::NORS;
+    status_ = results.size() == kResults ? StatusCode::TBDT : StatusCode::NORS;
     if (results.size() != kResults) return;
-    app_.snippets.downloadCovers(results, visit_.guard([this, &doStatus, results] {
-        doStatus = StatusCode::DEL;
+    app_.snippets.downloadCovers(results, visit_.guard([this, results] {
+        status_ = StatusCode::DEL;
         found_(results);
     }));
 }

@@ -19,10 +19,10 @@ class CategorySearch {
 public:
     static constexpr size_t kResults = 3;
 
-    /// `found` is called when the results' covers have been fetched.
-    CategorySearch(Context& app, const Lifetime& visit,
+    /// `found` is called when the results' covers have been fetched. The codes for the strip go to `status`.
+    CategorySearch(Context& app, const Lifetime& visit, PendingStatus& status,
                    std::function<void(const std::vector<TrackEntry>&)> found)
-        : app_(app), visit_(visit), found_(std::move(found)) {}
+        : app_(app), visit_(visit), status_(status), found_(std::move(found)) {}
 
     Selection selection() const { return cSel_; }
     void select(int Selection::*category, int item);
@@ -39,6 +39,7 @@ private:
 
     Context& app_;
     const Lifetime& visit_;
+    PendingStatus& status_;
     std::function<void(const std::vector<TrackEntry>&)> found_;
     Selection cSel_;
     /// The tracks of the last playlist, and for how many more searches they will do.

@@ -14,7 +14,10 @@ constexpr Category cats[] = {
 }  // namespace
 
 MusicMenu::MusicMenu(Vesk& vesk, Menus& menus, SnippetPlayer& player)
-    : vesk_(vesk), menus_(menus), player_(player), search_(vesk.app, vesk.visit, [this](const auto& found) {
+    : vesk_(vesk),
+      menus_(menus),
+      player_(player),
+      search_(vesk.app, vesk.visit, vesk.status, [this](const auto& found) {
           if (results_) results_->showResults(found);
       }) {
     vesk.app.music.checkSpotifyToken();

@@ -38,7 +38,7 @@ void SnippetPlayer::newremoteveskbeat(const Element& element) {
 void SnippetPlayer::play(const TbFavEntry& snippet, Origin origin) {
     const SnippetFiles files =
         (origin == Origin::Favourite ? SnippetFiles::kept : SnippetFiles::downloaded)(snippet.id);
-    vesk_.app.state.progress.doStatus = StatusCode::DEL;
+    vesk_.status = StatusCode::DEL;
     vesk_.app.device.audio.play(files.audio, tbPlayChannel);
     flying_.launch(vesk_.layers.play.addSprite("images/tb/tbsheet.png", vesk_.playArea.centre(),
                                                square(2 * Palettes::iconsize), 600ms),

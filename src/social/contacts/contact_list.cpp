@@ -46,9 +46,8 @@ bool ContactList::beginLoad(Mode mode) {
     // Also when the load is refused: the one under way then ends by showing the list of this mode.
     mode_ = mode;
     if (loading()) return false;
-    app_.state.progress = {.resultexec = true,
-                           .resultdone = false,
-                           .doStatus = mode == Mode::Results ? StatusCode::SRCC : StatusCode::GTCL};
+    app_.state.progress = {.resultexec = true, .resultdone = false};
+    status_ = mode == Mode::Results ? StatusCode::SRCC : StatusCode::GTCL;
     view.deleteAllRows();
     return true;
 }
@@ -62,7 +61,7 @@ void ContactList::fill() {
     showlist_ = mode_ == Mode::Results ? people.searchresults : people.fbfriends;
     for (size_t row = 0; row < showlist_.size(); ++row) view.insertRow(kRowHeight);
     app_.state.progress.resultexec = false;
-    app_.state.progress.doStatus = StatusCode::DEL;
+    status_ = StatusCode::DEL;
 }
 
 }  // namespace quimbly::social

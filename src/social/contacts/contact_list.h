@@ -24,6 +24,8 @@ public:
     void openSearch();
 
     Mode mode() const { return mode_; }
+    /// What the status strip is to say next.
+    PendingStatus& pendingStatus() { return status_; }
     bool loading() const { return app_.state.progress.resultexec; }
     const std::string& searchvalue() const { return searchvalue_; }
     /// The first two rows are placeholders.
@@ -44,6 +46,7 @@ private:
     Mode mode_ = Mode::Contacts;
     std::string searchvalue_;
     std::vector<ContactEntry> showlist_;
+    PendingStatus status_;
 };
 
 }  // namespace quimbly::social

@@ -18,7 +18,7 @@ public:
     void enter() override { list_.showContacts(); }
 
 private:
-    void poll() override { app_.status.showPending(); }
+    void poll() override { app_.status.showPending(list_.pendingStatus()); }
     void leave() override;
 
     std::vector<BottomBar::Button> buttons();
