@@ -183,7 +183,7 @@ void LoadSave::setUser(UserSettings settings) {
     saveSettings();
 }
 
-void LoadSave::saveProfile(UserSettings edited) {
+void LoadSave::saveProfile(UserSettings edited, Callback answered) {
     UserSettings& uSet = app_.state.uSet;
     const std::string& placeholder = app_.settings.placeholderEmail;
     if (edited.myEmail.empty() || edited.myEmail == kNone || edited.myEmail == placeholder) {
@@ -192,7 +192,10 @@ void LoadSave::saveProfile(UserSettings edited) {
     edited.myToken = uSet.myToken;
     const UserSettings before = std::exchange(uSet, edited);
     saveSettings();
-    if (!before.profileDiffers(edited)) return;
+    if (!before.profileDiffers(edited)) {
+        if (answered) answered();
+        return;
+    }
 
     Json fields = nameFields(edited.myFirstName, edited.myFullName, edited.myLastName);
     fields.update({{"uGender", toCode(edited.myGender)},
@@ -200,16 +203,19 @@ void LoadSave::saveProfile(UserSettings edited) {
                    {"email", edited.myEmail},
                    {"uPic", edited.myPic},
                    {"uST", toCode(edited.myST)}});
-    app_.cloud.updateUser(
-        edited.myId, fields, app_.user.guard([this, before, edited](const CloudReply& reply) {
-            if (reply.ok()) return;
-            if (app_.state.uSet == edited) {
-                app_.state.uSet = before;
-                saveSettings();
-            }
-            app_.alerts.tell(text::tTError,
-                             reply.error == CloudError::EmailTaken ? text::tLEmailTaken : text::tLError);
-        }));
+    app_.cloud.updateUser(edited.myId, fields,
+                          app_.user.guard([this, before, edited, answered](const CloudReply& reply) {
+                              if (!reply.ok()) takeBack(before, edited, reply.error);
+                              if (answered) answered();
+                          }));
+}
+
+void LoadSave::takeBack(const UserSettings& before, const UserSettings& edited, CloudError error) {
+    if (app_.state.uSet == edited) {
+        app_.state.uSet = before;
+        saveSettings();
+    }
+    app_.alerts.tell(text::tTError, error == CloudError::EmailTaken ? text::tLEmailTaken : text::tLError);
 }
 
 void LoadSave::saveToken(const std::string& token) {

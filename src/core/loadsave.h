@@ -4,10 +4,12 @@
 
 #include "core/state.h"
 #include "engine/util/json_fwd.h"
+#include "engine/util/lifetime.h"
 
 namespace quimbly {
 
 struct Context;
+enum class CloudError;
 
 /// The lists that the app keeps between launches, each a JSON array in a file of the documents folder.
 /// Loading never fails: a file that is missing or holds no list gives the default rows of its kind.
@@ -43,8 +45,9 @@ public:
     /// Writes the settings of the user who has just signed in, and decides whether their push tags are due.
     void setUser(UserSettings settings);
     /// Stores an edited copy of the settings and, if the profile changed, updates the cloud's user row. When
-    /// that fails the user is told, and the change is taken back so that it can be made again.
-    void saveProfile(UserSettings edited);
+    /// that fails the user is told, and the change is taken back so that it can be made again. `answered`
+    /// runs once the row has answered, or at once when it was left alone.
+    void saveProfile(UserSettings edited, Callback answered = {});
     /// Notes that the push tags are registered for this token.
     void saveToken(const std::string& token);
     void setNames(const std::string& id, const std::string& first, const std::string& full,
@@ -60,6 +63,7 @@ private:
     Json loadTable(const std::string& fileName) const;
     bool saveTable(const Json& rows, const std::string& fileName);
     bool saveSettings();
+    void takeBack(const UserSettings& before, const UserSettings& edited, CloudError error);
     RecentEntry defaultRow(LoginType ltype) const;
 
     Context& app_;

@@ -168,18 +168,31 @@ TEST(Profile, ClearingTheCacheFetchesThePicturesAgain) {
     EXPECT_TRUE(phone.hardware.graphics.load(bram));
 }
 
-TEST(Profile, LoggingOutSavesNothingAndEndsOnTheChoice) {
+TEST(Profile, LoggingOutSavesTheChangesOfTheVisitFirstAndEndsOnTheChoice) {
     World world;
+    Phone& ada = world.socialUser(kAda);
     Phone& phone = openProfile(world.emailUser("Noor", "Jansen"));
-    replace(phone, "Jansen", "Unsaved");
+    const File photo = FileHandling::pictureOf(phone.state().me.person());
+    takePhoto(phone);
+    world.run(300ms);
+    replace(phone, "Jansen", "Smit");
     phone.link.sent.clear();
+    phone.link.holdUp = [](const HttpRequest& request) {
+        return request.url.find("/users/") != std::string::npos ? 1s : 0s;
+    };
     phone.tap("images/iconlor.png");
     phone.answer(tBOk);
     phone.tap("images/back.png");
+    world.run(500ms);
+    // The session that may write the row ends only once the row has answered.
+    EXPECT_THAT(phone.link.sentTo("/logout"), IsEmpty());
     phone.waitFor(scene::vesklogreg);
-    EXPECT_THAT(phone.link.sentTo("/users/"), IsEmpty());
+    EXPECT_THAT(phone.link.sentTo("/users/"), SizeIs(1));
     EXPECT_THAT(phone.link.sentTo("/tag/del"), SizeIs(1));
     EXPECT_FALSE(phone.hardware.files.exists({Folder::Documents, "login15d.json"}));
+
+    const ContactEntry noor = findNoor(ada);
+    EXPECT_EQ(std::tie(noor.name, noor.imagefile), std::tuple("Noor Smit", photo.name));
 }
 
 }  // namespace

@@ -38,11 +38,18 @@ void ProfileScreen::offerHelp() {
 }
 
 void ProfileScreen::leave() {
-    if (loggingOut_) return;
+    if (!loggingOut_) saveEdits();
+}
+
+void ProfileScreen::saveEdits(Callback answered) {
     editor_.commit();
     // A photo from an earlier visit may have been saved since the copy was made.
     if (!photoChanged_) edited_.myPic = state_.uSet.myPic;
-    if (state_.uSet.profileDiffers(edited_)) app_.loadsave.saveProfile(edited_);
+    if (!state_.uSet.profileDiffers(edited_)) {
+        if (answered) answered();
+        return;
+    }
+    app_.loadsave.saveProfile(edited_, std::move(answered));
 }
 
 void ProfileScreen::drawAvatar() {
@@ -146,8 +153,12 @@ void ProfileScreen::logOut() {
     loggingOut_ = true;
     // Going back to the home screen now would wait there for a sign-in that never comes.
     view_.addHitArea(dim_.screen()).swallowInput();
-    app_.signIn.logOut();
-    visit_.after(300ms, [this] { app_.gotoScene(scene::veskinitiate, Effect::Fade, 100ms); });
+    // The changes of this visit can be written to the cloud only while the session holds, and the logout
+    // goes on also if the screen is left meanwhile.
+    saveEdits(app_.user.guard([&app = app_] {
+        app.signIn.logOut();
+        app.user.after(300ms, [&app] { app.gotoScene(scene::veskinitiate, Effect::Fade, 100ms); });
+    }));
 }
 
 }  // namespace quimbly::account

@@ -14,6 +14,8 @@ public:
 private:
     void offerHelp() override;
     void leave() override;
+    /// Saves what this visit changed; `answered` runs once that is done.
+    void saveEdits(Callback answered = {});
 
     void drawAvatar();
     void drawRows();
