@@ -191,6 +191,7 @@ void LoadSave::saveProfile(UserSettings edited, Callback answered) {
     }
     edited.myToken = uSet.myToken;
     const UserSettings before = std::exchange(uSet, edited);
+    takeNames(uSet);
     saveSettings();
     if (!before.profileDiffers(edited)) {
         if (answered) answered();
@@ -213,9 +214,18 @@ void LoadSave::saveProfile(UserSettings edited, Callback answered) {
 void LoadSave::takeBack(const UserSettings& before, const UserSettings& edited, CloudError error) {
     if (app_.state.uSet == edited) {
         app_.state.uSet = before;
+        takeNames(before);
         saveSettings();
     }
     app_.alerts.tell(text::tTError, error == CloudError::EmailTaken ? text::tLEmailTaken : text::tLError);
+}
+
+void LoadSave::takeNames(const UserSettings& settings) {
+    if (settings.myLType != LoginType::Email) return;
+    Identity& me = app_.state.me;
+    me.fb_first_name = settings.myFirstName;
+    me.fb_full_name = settings.myFullName;
+    me.fb_last_name = settings.myLastName;
 }
 
 void LoadSave::saveToken(const std::string& token) {

@@ -64,6 +64,8 @@ private:
     bool saveTable(const Json& rows, const std::string& fileName);
     bool saveSettings();
     void takeBack(const UserSettings& before, const UserSettings& edited, CloudError error);
+    /// An e-mail user's names are shown from the identity, so an edit goes there as well.
+    void takeNames(const UserSettings& settings);
     RecentEntry defaultRow(LoginType ltype) const;
 
     Context& app_;

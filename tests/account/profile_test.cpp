@@ -195,5 +195,16 @@ TEST(Profile, LoggingOutSavesTheChangesOfTheVisitFirstAndEndsOnTheChoice) {
     EXPECT_EQ(std::tie(noor.name, noor.imagefile), std::tuple("Noor Smit", photo.name));
 }
 
+TEST(Profile, ANewNameShowsAtOnceInTheNextVesk) {
+    World world;
+    Phone& ada = world.socialUser(kAda);
+    Phone& noor = openProfile(world.emailUser("Noor", "Jansen"));
+    replace(noor, "Noor", "Zoe");
+    goBack(noor);
+    world.liveVesk(noor, ada);
+    EXPECT_TRUE(noor.sees("ZJ") && ada.sees("ZJ"));
+    EXPECT_FALSE(noor.sees("NJ") || ada.sees("NJ"));
+}
+
 }  // namespace
 }  // namespace quimbly::sim
