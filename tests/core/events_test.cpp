@@ -263,11 +263,11 @@ TEST_F(Events, AFetchedCallThatComesWhileAnAcceptedOneWaitsIsMissedUnlessItIsTha
         const AlertHandler accept = std::move(noor.hardware.dialogs.queue.front().second);
         noor.hardware.dialogs.queue.pop_front();
         accept(1);
-        noor.link.latency = 0ms;
+        const Millis latency = std::exchange(noor.link.latency, 0ms);
         noor.link.server = server;
         for (auto& [request, reply] : clock) server(request, std::move(reply));
+        noor.link.latency = latency;
         world.run(2s);
-        noor.link.latency = 2ms;
 
         EXPECT_TRUE(noor.shows(scene::veskactive));
         EXPECT_FALSE(noor.hasAlert());
