@@ -8,6 +8,7 @@ import { ParseServer } from 'parse-server';
 
 import { findStoredSpelling, socialLogin } from './cloud/accounts.js';
 import { refuseTheRest } from './cloud/api.js';
+import { FAILED_LOGINS_PER_ACCOUNT, holdOffGuesses, takeTurnsAtHashing } from './cloud/limits.js';
 import { mailToOutbox } from './cloud/mail.js';
 import { fileServer } from './cloud/profile_photos.js';
 import { classes, createTables } from './cloud/schema.js';
@@ -33,7 +34,7 @@ const parse = new ParseServer({
   schema: { definitions: classes },
   // Phones take an id that reads as a number for a social one. At this length that is out of the question.
   objectIdSize: 20,
-  requestContextMiddleware: express.Router().use(refuseTheRest, findStoredSpelling),
+  requestContextMiddleware: express.Router().use(refuseTheRest, findStoredSpelling, holdOffGuesses, takeTurnsAtHashing),
   maxUploadSize: '16mb',
   // Another process may have ended a token, so every request asks the database.
   cacheTTL: 1,
@@ -42,6 +43,7 @@ const parse = new ParseServer({
   auth: { facebook: { module: socialLogin } },
   emailAdapter: mailToOutbox,
   passwordPolicy: { resetTokenValidityDuration: 60 * 60 },
+  accountLockout: { threshold: FAILED_LOGINS_PER_ACCOUNT, duration: 15, unlockOnPasswordReset: true },
 
   filesAdapter: photoStore,
   // Files are served by their extension. A trigger turns away those who have not signed in.
@@ -58,9 +60,14 @@ const parse = new ParseServer({
   logLevel: 'error',
 });
 
+// A proxy in front, on the same machine, names the caller in X-Forwarded-For.
+const TRUSTED_PROXY = 'loopback';
+parse.app.set('trust proxy', TRUSTED_PROXY);
+
 await parse.start();
 await createTables();
 express()
+  .set('trust proxy', TRUSTED_PROXY)
   .use(CLOUD_PATH, parse.app)
   .use(fileServer)
   .listen(settings.port, settings.host, error => {

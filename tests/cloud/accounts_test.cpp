@@ -124,5 +124,33 @@ TEST_F(CloudAccounts, APasswordResetCanBeAskedFor) {
     EXPECT_TRUE(unknown == kEmailUnknown || (unknown == kOk && !ownServer_)) << unknown;
 }
 
+/// A login that says where it comes from.
+Answer logInFrom(User& phone, const std::string& username, const std::string& password) {
+    return phone.forge("POST", "/login", {{"username", username}, {"password", password}}, "");
+}
+
+TEST_F(CloudAccounts, GuessesHoldOffAnAccountWithoutSigningItsOwnerOut) {
+    User &ann = newUser(), &guesser = stranger(), &owner = stranger();
+    guesser.address = freshAddress();
+    owner.address = freshAddress();
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(logInFrom(guesser, ann.username, "guess").code, kWrongLogin);
+
+    // Not even the right password is tried now, and it is not called wrong, so that a phone keeps it.
+    EXPECT_EQ(logInFrom(owner, ann.username, User::kPassword).code, kTooMany);
+    EXPECT_EQ(logInFrom(guesser, ann.username, "guess").code, kTooMany);
+    EXPECT_EQ(ann.run("getveskesio", Json::object()).code, kOk);
+    const User& bob = newUser();
+    EXPECT_EQ(logInFrom(guesser, bob.username, User::kPassword).code, kOk);
+}
+
+TEST_F(CloudAccounts, AnAddressThatGuessesIsHeldOff) {
+    User &ann = newUser(), &guesser = stranger(), &other = stranger();
+    guesser.address = freshAddress();
+    other.address = freshAddress();
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(logInFrom(guesser, freshWord(), "guess").code, kWrongLogin) << i;
+    EXPECT_EQ(logInFrom(guesser, ann.username, User::kPassword).code, kTooMany);
+    EXPECT_EQ(logInFrom(other, ann.username, User::kPassword).code, kOk);
+}
+
 }  // namespace
 }  // namespace quimbly::test

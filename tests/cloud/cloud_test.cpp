@@ -13,6 +13,11 @@ std::string freshWord() {
     return word;
 }
 
+std::string freshAddress() {
+    std::random_device chance;
+    return "198.18." + std::to_string(chance() % 256) + "." + std::to_string(1 + chance() % 254);
+}
+
 std::vector<std::string> column(const Json& rows, const std::string& name) {
     std::vector<std::string> values;
     for (const Json& row : rows) values.push_back(row.at(name));
@@ -58,14 +63,13 @@ Json User::resultOf(const std::string& name, const Json& with) {
 
 Answer User::forge(const std::string& method, const std::string& path, const Json& body,
                    const std::optional<std::string>& token) {
-    const HttpResponse response =
-        exchange({.method = method,
-                  .url = settings.cloudUrl + path,
-                  .headers = {{"X-Parse-Application-Id", settings.psAppId},
-                              {"X-Parse-REST-API-Key", settings.psApiKey},
-                              {"X-Parse-Session-Token", token.value_or(cloud.sessionToken())},
-                              {"Content-Type", "application/json"}},
-                  .body = writeJson(body)});
+    HttpHeaders headers = {{"X-Parse-Application-Id", settings.psAppId},
+                           {"X-Parse-REST-API-Key", settings.psApiKey},
+                           {"X-Parse-Session-Token", token.value_or(cloud.sessionToken())},
+                           {"Content-Type", "application/json"}};
+    if (!address.empty()) headers["X-Forwarded-For"] = address;
+    const HttpResponse response = exchange(
+        {.method = method, .url = settings.cloudUrl + path, .headers = headers, .body = writeJson(body)});
     const Json reply = parseJson(response.body);
     return {response.ok() ? kOk : static_cast<int>(wholeNumber(member(reply, "code")).value_or(-1)), reply};
 }

@@ -13,6 +13,7 @@ namespace quimbly::test {
 
 enum Code {
     kOk = 0,
+    kTooMany = 100,
     kWrongLogin = 101,
     kWrongType = 111,
     kForbidden = 119,
@@ -36,6 +37,8 @@ struct Answer {
 
 /// Lower-case letters that no test has used before.
 std::string freshWord();
+/// An IPv4 address that no test has used before, within one range that no real host has.
+std::string freshAddress();
 
 /// One member of each of the rows.
 std::vector<std::string> column(const Json& rows, const std::string& name);
@@ -53,6 +56,8 @@ public:
     CloudClient cloud{engine.network, settings.cloudUrl};
     /// Known once signed in. Other phones address a user by the tag.
     std::string id, tag, username, email;
+    /// Where forged requests say that they come from, as a proxy on the server's machine would.
+    std::string address;
 
     /// Calls any method of the client, with a handler after the given arguments.
     template <class... Parameters, class... Arguments>
