@@ -8,7 +8,14 @@ import { ParseServer } from 'parse-server';
 
 import { findStoredSpelling, socialLogin } from './cloud/accounts.js';
 import { refuseTheRest } from './cloud/api.js';
-import { FAILED_LOGINS_PER_ACCOUNT, holdOffGuesses, takeTurnsAtHashing } from './cloud/limits.js';
+import {
+  FAILED_LOGINS_PER_ACCOUNT,
+  RESET_REQUESTS_PER_SENDER,
+  boundResetMails,
+  holdOffGuesses,
+  refuseWhatCannotBeStored,
+  takeTurnsAtHashing,
+} from './cloud/limits.js';
 import { mailToOutbox } from './cloud/mail.js';
 import { fileServer } from './cloud/profile_photos.js';
 import { classes, createTables } from './cloud/schema.js';
@@ -34,7 +41,16 @@ const parse = new ParseServer({
   schema: { definitions: classes },
   // Phones take an id that reads as a number for a social one. At this length that is out of the question.
   objectIdSize: 20,
-  requestContextMiddleware: express.Router().use(refuseTheRest, findStoredSpelling, holdOffGuesses, takeTurnsAtHashing),
+  requestContextMiddleware: express
+    .Router()
+    .use(
+      refuseTheRest,
+      refuseWhatCannotBeStored,
+      findStoredSpelling,
+      holdOffGuesses,
+      boundResetMails,
+      takeTurnsAtHashing,
+    ),
   maxUploadSize: '16mb',
   // Another process may have ended a token, so every request asks the database.
   cacheTTL: 1,
@@ -44,6 +60,14 @@ const parse = new ParseServer({
   emailAdapter: mailToOutbox,
   passwordPolicy: { resetTokenValidityDuration: 60 * 60 },
   accountLockout: { threshold: FAILED_LOGINS_PER_ACCOUNT, duration: 15, unlockOnPasswordReset: true },
+  rateLimit: [
+    {
+      requestPath: '/requestPasswordReset',
+      requestMethods: ['POST'],
+      requestTimeWindow: 60 * 60 * 1000,
+      requestCount: RESET_REQUESTS_PER_SENDER,
+    },
+  ],
 
   filesAdapter: photoStore,
   // Files are served by their extension. A trigger turns away those who have not signed in.

@@ -152,5 +152,56 @@ TEST_F(CloudAccounts, AnAddressThatGuessesIsHeldOff) {
     EXPECT_EQ(logInFrom(other, ann.username, User::kPassword).code, kOk);
 }
 
+TEST_F(CloudAccounts, ResetMailsFromOneAddressAreBounded) {
+    User &ann = newUser(), &asker = stranger(), &other = stranger();
+    asker.address = freshAddress();
+    other.address = freshAddress();
+    const auto ask = [&ann](User& phone) {
+        return phone.forge("POST", "/requestPasswordReset", {{"email", ann.email}}, "").code;
+    };
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(ask(asker), kOk) << i;
+    EXPECT_EQ(ask(asker), kTooMany);
+    EXPECT_EQ(ask(other), kOk);
+}
+
+TEST_F(CloudAccounts, NullCharactersAndUnknownLoginsAreRefused) {
+    User& ann = newUser();
+    const std::string nul("a\0b", 3);
+    Json registered = registration();
+    registered["uFullName"] = nul;
+    const struct {
+        std::string path;
+        Json body;
+        Code code;
+    } cases[] = {
+        {"/users", registered, kBadJson},
+        {"/login", {{"username", nul}, {"password", "x"}}, kBadJson},
+        {"/requestPasswordReset", {{"email", nul + "@example.org"}}, kBadJson},
+        {"/functions/getpersonsc", {{"qStr", nul}}, kBadJson},
+        {"/classes/RecentVesk",
+         {{"userObjId", ann.id},
+          {"fbUser", ann.tag},
+          {"fromObjId", ann.id},
+          {"fromFbUser", ann.tag},
+          {"fromUsername", ann.username},
+          {"message", nul},
+          {"handled", "N"},
+          {"tmhandled", "-"},
+          {"time", 1'700'000'000},
+          {"veskmail", Json::array()}},
+         kBadJson},
+        {"/classes/RecentVesk", {{"userObjId", ann.id}, {nul, "x"}}, kBadJson},
+        {"/users", {{"authData", {{"twitter", {{"id", "1"}, {"access_token", "x"}}}}}}, kUnsupportedLogin},
+        {"/users", {{"authData", {{"anonymous", {{"id", "1"}}}}}}, kUnsupportedLogin},
+        {"/users", {{"authData", "facebook"}}, kUnsupportedLogin},
+        {"/users", {{"authData", Json::object()}}, kUnsupportedLogin},
+        {"/users", {{"authData", {{"facebook", "1001"}}}}, kWrongLogin},
+    };
+    for (const auto& [path, body, code] : cases)
+        EXPECT_EQ(ann.forge("POST", path, body).code, code) << path << body;
+    EXPECT_EQ(ann.update({{"uFullName", nul}}).code, kBadJson);
+    EXPECT_EQ(ann.forge("GET", "/users/me").body["uFullName"], "Ann Smith");
+}
+
 }  // namespace
 }  // namespace quimbly::test

@@ -15,6 +15,7 @@ enum Code {
     kOk = 0,
     kTooMany = 100,
     kWrongLogin = 101,
+    kBadJson = 107,
     kWrongType = 111,
     kForbidden = 119,
     kBadFileName = 122,
@@ -28,6 +29,7 @@ enum Code {
     kEmailUnknown = 205,
     kNotThatUser = 206,
     kBadToken = 209,
+    kUnsupportedLogin = 252,
 };
 
 struct Answer {

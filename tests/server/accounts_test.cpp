@@ -29,6 +29,13 @@ protected:
         for (int i = 0; i < times; ++i) ASSERT_EQ(logIn(username, "guess").error(), "404/101");
     }
 
+    size_t mails() const {
+        const auto outbox = folder_ / "data" / "outbox";
+        if (!std::filesystem::exists(outbox)) return 0;
+        const std::filesystem::directory_iterator files(outbox);
+        return std::distance(begin(files), end(files));
+    }
+
     /// Asks for a mail, and gives the token of the link in it.
     std::string resetToken(const std::string& email) {
         const auto outbox = folder_ / "data" / "outbox";
@@ -217,6 +224,25 @@ TEST_F(CloudAccounts, OnePersonsGuessesHoldUpAnotherByAHashOrTwo) {
     for (int i = 0; i < 10; ++i) guesses.push_back(startLogIn("bob", "guess"));
     runtime_.finishJobs();
     EXPECT_EQ(tally(guesses)["429/100"], 1) << "more than eight hashes waited for one address";
+}
+
+TEST_F(CloudAccounts, ResetMailsAreBoundedPerMailboxAndPerAddress) {
+    signUp("ann");
+    const auto ask = [this](const std::string& email) {
+        return cloud("POST", "/requestPasswordReset", {{"email", email}});
+    };
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ask("ann@example.org").status, 200);
+    EXPECT_EQ(mails(), 3);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ask("x" + std::to_string(i) + "@example.org").error(), "400/205");
+    EXPECT_EQ(ask("ann@example.org").error(), "429/100");
+
+    peer_ = "198.51.100.1";
+    EXPECT_EQ(ask("ANN@example.org").status, 200);
+    EXPECT_EQ(mails(), 3);
+    runtime_.advance(1h);
+    peer_ = "192.0.2.1";
+    EXPECT_EQ(ask("ann@example.org").status, 200);
+    EXPECT_EQ(mails(), 4);
 }
 
 TEST_F(CloudAccounts, AResetLinkExpires) {

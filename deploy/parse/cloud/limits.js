@@ -4,13 +4,16 @@
 
 import { isIPv6 } from 'node:net';
 
-import { textOf } from './api.js';
+import { refuse, textOf } from './api.js';
 import { sql } from './database.js';
 
 const MINUTE_MS = 60_000;
 const LOGIN_SPAN_MS = 15 * MINUTE_MS;
 export const FAILED_LOGINS_PER_ACCOUNT = 10;
 const FAILED_LOGINS_PER_SENDER = 50;
+const MAIL_SPAN_MS = 60 * MINUTE_MS;
+export const RESET_REQUESTS_PER_SENDER = 10;
+const MAILS_PER_MAILBOX = 3;
 /** A hash takes about a tenth of a second, so a sender's own logins wait for less than a second. */
 const WAITING_PER_SENDER = 8;
 /** Only to bound the memory: a crowd this large delays everybody anyway. */
@@ -125,6 +128,17 @@ export async function holdOffGuesses(request, response, next) {
   next();
 }
 
+const mailsPerMailbox = new RecentEvents(MAIL_SPAN_MS);
+
+/** A mailbox gets three mails an hour; a request beyond that is answered as if its mail had been sent. */
+export function boundResetMails(request, response, next) {
+  if (request.path !== '/requestPasswordReset') return next();
+  const mailbox = textOf(request.body?.email).toLowerCase();
+  if (mailsPerMailbox.count(mailbox) >= MAILS_PER_MAILBOX) return response.json({});
+  mailsPerMailbox.add(mailbox);
+  next();
+}
+
 const waiting = new Map();
 /** The senders with requests waiting, in the order of their next turn. */
 let turns = [];
@@ -182,4 +196,28 @@ export function takeTurnsAtHashing(request, response, next) {
   queue.push(proceed);
   ++waitingInAll;
   startNext();
+}
+
+/** Whether any text in it, a name or a value, holds U+0000, which no column of text in PostgreSQL takes. */
+function holdsNullCharacter(value) {
+  if (typeof value === 'string') return value.includes('\0');
+  if (typeof value !== 'object' || value === null) return false;
+  return Object.entries(value).some(([name, member]) => name.includes('\0') || holdsNullCharacter(member));
+}
+
+/** Refuses what would end in an internal error: a text that the database cannot take, or a login of a kind
+ * that is not offered. */
+export function refuseWhatCannotBeStored({ method, path, body }, response, next) {
+  if (holdsNullCharacter(body)) refuse('INVALID_JSON', 'No text may hold a null character.');
+  if (method === 'POST' && path === '/users' && body?.authData !== undefined) {
+    const { authData } = body;
+    const providers = typeof authData === 'object' && authData !== null ? Object.keys(authData) : [];
+    if (providers.length !== 1 || providers[0] !== 'facebook') {
+      refuse('UNSUPPORTED_SERVICE', 'This authentication method is unsupported.');
+    }
+    if (typeof authData.facebook !== 'object' || authData.facebook === null) {
+      refuse('OBJECT_NOT_FOUND', 'The social login is invalid for this user.');
+    }
+  }
+  next();
 }

@@ -1,5 +1,7 @@
 #include "server/base/json.h"
 
+#include <algorithm>
+
 namespace quimbly::server {
 namespace {
 
@@ -42,6 +44,16 @@ std::optional<Json> parseObject(std::string_view text) {
     Json value = Json::parse(text);
     if (!value.is_object()) return std::nullopt;
     return value;
+}
+
+bool holdsNullCharacter(const Json& value) {
+    if (value.is_string()) return value.get_ref<const std::string&>().find('\0') != std::string::npos;
+    if (value.is_array()) return std::ranges::any_of(value, holdsNullCharacter);
+    if (!value.is_object()) return false;
+    for (const auto& [name, member] : value.items()) {
+        if (name.find('\0') != std::string::npos || holdsNullCharacter(member)) return true;
+    }
+    return false;
 }
 
 const Json& memberOf(const Json& object, std::string_view name) {

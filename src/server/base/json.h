@@ -18,6 +18,9 @@ bool isJson(std::string_view text);
 /// The JSON object in a text from outside, if it holds one.
 std::optional<Json> parseObject(std::string_view text);
 
+/// Whether any text in it, a name or a value, holds U+0000, which no database column of text takes.
+bool holdsNullCharacter(const Json& value);
+
 /// The member of an object; null when there is none, or no object.
 const Json& memberOf(const Json& object, std::string_view name);
 

@@ -108,6 +108,9 @@ void Accounts::admitChecked(const Call& call, const FindUser& find, const User& 
 }
 
 void Accounts::logInSocially(const Call& call, const Json& authData) {
+    if (!authData.is_object() || authData.size() != 1 || !authData.contains("facebook")) {
+        refuse(CloudError::UnsupportedLogin, "This authentication method is unsupported.");
+    }
     const Json& claim = memberOf(authData, "facebook");
     const std::string socialId = textOf(claim, "id");
     if (socialIdOf_(textOf(claim, "access_token")) != socialId) {

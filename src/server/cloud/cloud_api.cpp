@@ -17,6 +17,7 @@ Json UserRequest::newRow() const {
 Json cloudBodyOf(const Exchange& call) {
     auto body = parseObject(call.body().empty() ? std::string_view("{}") : call.body());
     if (!body) refuse(CloudError::BadJson, "The body is no JSON object.");
+    if (holdsNullCharacter(*body)) refuse(CloudError::BadJson, "No text may hold a null character.");
     return std::move(*body);
 }
 

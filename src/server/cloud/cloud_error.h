@@ -22,6 +22,7 @@ enum class CloudError {
     EmailUnknown = 205,
     NotThatUser = 206,
     BadToken = 209,
+    UnsupportedLogin = 252,
 };
 
 /// Ends the request with the error, by throwing a Refusal.

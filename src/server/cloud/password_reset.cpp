@@ -5,6 +5,7 @@
 #include "server/base/disk.h"
 #include "server/base/page.h"
 #include "server/base/secrets.h"
+#include "server/base/sender.h"
 #include "server/base/text.h"
 #include "server/base/url.h"
 #include "server/cloud/tokens.h"
@@ -14,6 +15,10 @@ namespace {
 
 /// The phone's password field takes no more, so a longer password could never be typed there.
 constexpr size_t kLongestPassword = 35;
+
+constexpr std::chrono::hours kMailSpan(1);
+constexpr size_t kRequestsPerSender = 10;
+constexpr size_t kMailsPerMailbox = 3;
 
 constexpr std::string_view kMail = R"(From: Quimbly <no-reply@quimbly.invalid>
 To: {email}
@@ -57,18 +62,35 @@ Response showForm(Database& db, const Exchange& call) {
 
 PasswordReset::PasswordReset(CloudApi& api, Passwords& passwords, LoginLimits& limits,
                              std::filesystem::path outbox)
-    : context_(api.context()), passwords_(passwords), limits_(limits), outbox_(std::move(outbox)) {
-    api.open("POST", "/requestPasswordReset", [this](const Call& call) {
-        context_.store.answer(call, [this, call](Database& db) { return mailLink(db, *call); });
-    });
+    : context_(api.context()),
+      passwords_(passwords),
+      limits_(limits),
+      outbox_(std::move(outbox)),
+      requestsPerSender_(kMailSpan),
+      mailsPerMailbox_(kMailSpan) {
+    api.open("POST", "/requestPasswordReset", [this](const Call& call) { requestMail(call); });
     context_.router.add("GET", "/reset", [this](const Call& call) {
         context_.store.answer(call, [call](Database& db) { return showForm(db, *call); });
     });
     context_.router.add("POST", "/reset", [this](const Call& call) { setPassword(call); });
 }
 
-Response PasswordReset::mailLink(Database& db, const Exchange& call) const {
-    const auto user = Users(db).withEmail(textOf(cloudBodyOf(call), "email"));
+void PasswordReset::requestMail(const Call& call) {
+    const std::string sender = senderOf(*call);
+    if (requestsPerSender_.count(sender, call->arrival()) >= kRequestsPerSender) {
+        refuse(CloudError::TooManyRequests, "Too many requests.");
+    }
+    requestsPerSender_.add(sender, call->arrival());
+    const std::string email = textOf(cloudBodyOf(*call), "email");
+    const std::string mailbox = foldCase(email);
+    if (mailsPerMailbox_.count(mailbox, call->arrival()) >= kMailsPerMailbox)
+        return call->answer({.body = "{}"});
+    mailsPerMailbox_.add(mailbox, call->arrival());
+    context_.store.answer(call, [this, call, email](Database& db) { return mailLink(db, *call, email); });
+}
+
+Response PasswordReset::mailLink(Database& db, const Exchange& call, const std::string& email) const {
+    const auto user = Users(db).withEmail(email);
     if (!user) refuse(CloudError::EmailUnknown, "No user has this email address.");
 
     const std::string token =
