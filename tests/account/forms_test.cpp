@@ -59,6 +59,20 @@ TEST(Registration, ANewUserIsSignedInNowAndAtTheNextStart) {
     EXPECT_EQ(phone.hardware.keyboard.fieldCount(), 0);
     phone.restart();
     EXPECT_EQ(phone.state().me.fb_full_name, "Noor de Wit");
+
+    const Json row{{"username", "noor"},
+                   {"password", "sésame"},
+                   {"email", "noor@example.org"},
+                   {"uFirstName", "Noor"},
+                   {"uLastName", "de Wit"},
+                   {"uFullName", "Noor de Wit"},
+                   {"uGender", "U"},
+                   {"uAge", 0},
+                   {"uTZ", 0},
+                   {"uLType", "E"},
+                   {"uST", "N"},
+                   {"uSearchName", "noor de wit"}};
+    EXPECT_EQ(parseJson(phone.link.sentTo("/users").at(0).body), row);
 }
 
 TEST(Registration, EveryRefusalIsToldAndLeavesTheFormUsable) {
@@ -150,6 +164,18 @@ TEST(PasswordReset, TheMailedLinkSetsANewPassword) {
     phone.waitFor(scene::veskopen);
 }
 
+TEST(PasswordReset, AFailureIsToldAndTheAddressStaysForTheNextTry) {
+    World world;
+    world.emailUser("Noor", "Jansen");
+    Phone& phone = on(on(world.addPhone(), tLLogin, scene::vesklogin), tMForgotPassword, scene::veskresetpwd);
+    fillIn(phone, tLEmail, {"noor@example.org"});
+    phone.link.setUp(false);
+    EXPECT_EQ(refusal(phone, "images/iconrp.png"), phone.tr(tLError));
+    EXPECT_TRUE(phone.sees("noor@example.org"));
+    phone.link.setUp(true);
+    EXPECT_THAT(refusal(phone, "images/iconrp.png"), HasSubstr("noor@example.org"));
+}
+
 Phone& onReport(Phone& phone) {
     phone.tap("images/profile.png");
     phone.waitFor(scene::veskprofile);
@@ -174,11 +200,32 @@ TEST(Report, IsCheckedConfirmedAndStoredInEnglish) {
     phone.answer(tBOk);
     phone.waitFor(scene::veskprofile);
 
-    const Json report = parseJson(phone.link.sentTo("UserReport").at(0).body);
-    EXPECT_EQ(report["fromEmail"], "noor@example.org");
-    EXPECT_EQ(report["aboutUsername"], "bad");
-    EXPECT_EQ(report["reasonShort"], tLTypeAbuse[1].in(Language::English));
-    EXPECT_EQ(report["reasonLong"], std::string(300, 'x'));
+    const Json report{{"fromUserId", phone.state().me.user_id},
+                      {"fromEmail", "noor@example.org"},
+                      {"fromFirst", "Noor"},
+                      {"fromFull", "Noor Jansen"},
+                      {"aboutUsername", "bad"},
+                      {"aboutFull", "Bad Actor"},
+                      {"reasonShort", tLTypeAbuse[1].in(Language::English)},
+                      {"reasonLong", std::string(300, 'x')}};
+    EXPECT_EQ(parseJson(phone.link.sentTo("UserReport").at(0).body), report);
+}
+
+TEST(Report, AFailureIsToldAndWhatWasTypedStaysForTheNextTry) {
+    World world;
+    Phone& phone = onReport(world.emailUser("Noor", "Jansen"));
+    fillIn(phone, tLAboutFullName, {"Bad Actor", "bad", "Rude"});
+    phone.link.setUp(false);
+    EXPECT_EQ(refusal(phone, "images/iconreg.png"), phone.tr(tMReportSure));
+    phone.wait(500ms);
+    EXPECT_EQ(phone.alert().message, phone.tr(tLError));
+    phone.answer(tBOk);
+    EXPECT_TRUE(phone.sees("Bad Actor") && phone.sees("bad") && phone.sees("Rude"));
+
+    phone.link.setUp(true);
+    EXPECT_EQ(refusal(phone, "images/iconreg.png"), phone.tr(tMReportSure));
+    EXPECT_EQ(phone.alert().message, phone.tr(tMReportSent));
+    EXPECT_EQ(parseJson(phone.link.sentTo("UserReport").back().body)["reasonLong"], "Rude");
 }
 
 TEST(Report, AnAddressThatTheUserNeverGaveIsAskedFor) {
