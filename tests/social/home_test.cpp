@@ -126,6 +126,18 @@ TEST_F(Home, AfterManyVisitsAResumeFetchesOnce) {
     EXPECT_EQ(fetches(), before + 1);
 }
 
+TEST_F(Home, AResumeFetchesNothingWhileACallRings) {
+    Phone& bram = world.socialUser(kBram);
+    bram.app().handoffs.requestLive(ada.state().me.person());
+    ASSERT_TRUE(world.runUntil([&] { return ada.hasAlert(); }));
+    world.run(1s);
+    const size_t before = fetches();
+    ada.suspendAndResume();
+    world.run(1s);
+    EXPECT_TRUE(ada.hasAlert());
+    EXPECT_EQ(fetches(), before);
+}
+
 TEST_F(Home, TheCoverTakesAllPressesUntilASignInThatIsTriedAgainSucceeds) {
     ada.link.setUp(false);
     ada.restart();
