@@ -293,6 +293,19 @@ TEST_F(Flows, AGroupVeskmailReachesEveryMemberAndPlaysFromTheGroupScreen) {
     EXPECT_FALSE(bram.sees("images/icontmold.png") || bram.hardware.files.exists(recording));
 }
 
+TEST_F(Flows, ARightSwipeOnAGroupAtHomeRecordsForThatGroup) {
+    createGroup(ada, "Club", {kBram});
+    createGroup(ada, "Band", {kCarmen});
+    joinGroup(bram, "Club");
+    joinGroup(carmen, "Band");
+    pullToRefresh(ada);
+    ada.swipeRight("Club");
+    sendVeskmail(ada);
+    for (Phone* member : {&bram, &carmen}) pullToRefresh(*member);
+    EXPECT_THAT(picturesBeside(bram, "Club"), Shows("indblpurple"));
+    EXPECT_THAT(picturesBeside(carmen, "Band"), Not(Shows("indblpurple")));
+}
+
 TEST_F(Flows, AVeskmailToAMemberReturnsToTheGroupAndALiveVeskToTheHomeScreen) {
     createGroup(ada, "Club", {kBram});
     openGroup(ada, "Club");
