@@ -196,6 +196,19 @@ TEST_F(FavouritesScreen, EachPreviewGetsItsOwnHalfDuration) {
     EXPECT_EQ(playing(), "");
 }
 
+TEST_F(FavouritesScreen, TheFirstTapAfterChoosingASourceOnlyFreesTheRows) {
+    store({.id = "a", .title = "First", .duration = 30'000});
+    open();
+    phone.tap(tLTBYourFavTBs);
+    phone.tap("images/tb/tbsrc2.png");
+    phone.tap("First");
+    world.run(200ms);
+    EXPECT_EQ(playing(), "");
+    phone.tap("First");
+    world.run(200ms);
+    EXPECT_EQ(playing(), "tba.mp3");
+}
+
 TEST_F(FavouritesScreen, RemovalFindsItsFavouriteAfterTheListHasChanged) {
     store({.id = "a", .title = "Unwanted"});
     open();
