@@ -157,15 +157,25 @@ TEST(Profile, TheOwnPicturesDocumentsCopyIsFetchedOnlyOnceTheCacheHasOne) {
 
 TEST(Profile, ClearingTheCacheFetchesThePicturesAgain) {
     World world;
+    // A friend, and somebody whom only the recent list names.
     const File bram = FileHandling::pictureOf(world.socialUser(kBram).state().me.person());
-    Phone& phone = openProfile(world.socialUser(kAda));
-    phone.hardware.files.write(bram, "stale");
+    Phone& noor = openProfile(world.emailUser("Noor", "Jansen"));
+    takePhoto(noor);
+    world.run(300ms);
+    goBack(noor);
+    const File noorsPhoto = FileHandling::pictureOf(noor.state().me.person());
+    Phone& phone = world.socialUser(kAda);
+    phone.app().recentLists.updateVeskes(RecentEntry::of(noor.state().me.person(), EntryType::Held, 0));
+    openProfile(phone);
+
+    for (const File& picture : {bram, noorsPhoto}) phone.hardware.files.write(picture, "stale");
     phone.hardware.files.write({Folder::Caches, "anything"}, "else");
     phone.tap("images/iconcc.png");
     phone.answer(tBOk);
     world.run(500ms);
     EXPECT_FALSE(phone.hardware.files.exists({Folder::Caches, "anything"}));
     EXPECT_TRUE(phone.hardware.graphics.load(bram));
+    EXPECT_TRUE(phone.hardware.graphics.load(noorsPhoto));
 }
 
 TEST(Profile, LoggingOutSavesTheChangesOfTheVisitFirstAndEndsOnTheChoice) {
