@@ -10,6 +10,17 @@ TEST(Drawing, UndoRemovesTheNewestLineOnBothPhones) {
     caller.chooseColour(1);
     caller.drag({40, 100}, {200, 100});
     caller.drag({40, 200}, {200, 200});
+
+    // Opening a menu leaves draw mode: the same corner first closes the menu, then does nothing.
+    const Point corner = caller.find("images/iconeraser.png").box.centre();
+    caller.chooseTool(Tool::Icons);
+    caller.tap(corner);
+    caller.tap(corner);
+    world.run(100ms);
+    EXPECT_THAT(callee.lines(), SizeIs(2));
+    EXPECT_THAT(published(caller, Action::Undo), IsEmpty());
+
+    caller.chooseColour(1);
     caller.pressUndo();
     world.run(100ms);
     EXPECT_THAT(caller.lines(), ElementsAre(StartsAt(40, 100)));

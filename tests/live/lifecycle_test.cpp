@@ -38,6 +38,28 @@ TEST_F(Calling, TheOverlayGivesWayToTheIntroAndTheHeartbeatStops) {
     EXPECT_FALSE(ada.hasAlert() || bram.hasAlert());
 }
 
+TEST_F(Calling, WhileItWaitsTheOverlayTakesEveryPress) {
+    const auto shown = [this] {
+        std::multiset<std::string> names;
+        for (const Seen& thing : ada.everything()) names.insert(thing.name);
+        return names;
+    };
+    call();
+    world.run(500ms);
+    const auto before = shown();
+    ada.tap("images/disconnect.png");
+    ada.tap("images/mg1.png");
+    ada.fingerDown({40, 100});
+    ada.fingerTo({200, 100});
+    world.run(500ms);
+    EXPECT_FALSE(ada.hasAlert());
+    EXPECT_EQ(shown(), before);
+    ada.fingerUp();
+    for (const Action action : {Action::FingerDown, Action::Indicator, Action::Leave}) {
+        EXPECT_THAT(published(ada, action), IsEmpty());
+    }
+}
+
 TEST_F(Calling, ACalleeWhoseSubscriptionIsSlowStillHearsTheAnswer) {
     call();
     bram.link.answer("/subscribe/");
