@@ -183,6 +183,16 @@ TEST_F(Events, AFreshCallFromThePartnerOfAVeskThatHasJustEndedIsMissed) {
     EXPECT_THAT(filed(), ElementsAre("M-", "T-"));
 }
 
+TEST_F(Events, ACallFromThePartnerOfALiveVeskRaisesNoAlert) {
+    world.liveVesk(ada, noor);
+    noor.app().pushSender.sendPN({.type = PushType::Live, .to = ada.state().me.person()});
+    send({.type = PushType::Live, .to = toNoor});
+    world.run(1s);
+    EXPECT_FALSE(ada.hasAlert());
+    EXPECT_FALSE(noor.hasAlert());
+    EXPECT_TRUE(ada.shows(scene::veskactive) && noor.shows(scene::veskactive));
+}
+
 TEST_F(Events, AFetchedCallDoesNotRingOverAnotherAlert) {
     Phone& bram = world.socialUser(kBram);
     for (Phone* second : {&ada, &bram}) {
