@@ -1,3 +1,5 @@
+#include <fmt/core.h>
+
 #include "live/live_test.h"
 
 namespace quimbly::live {
@@ -54,6 +56,38 @@ TEST_F(ToolMenus, ADragScrollsTheStripAndAHastyTapOnTheBarClosesNothing) {
     world.run(200ms);
     EXPECT_TRUE(ada.sees("images/draw/1.png"));
     EXPECT_EQ(ada.find("images/mg4.png").box.centre().x, 160);
+}
+
+TEST_F(ToolMenus, TheStripLeavesNoHalfOfItselfBlank) {
+    const auto xOf = [this](int tool) {
+        return ada.find(fmt::format("images/mg{}.png", tool)).box.centre().x;
+    };
+    const auto atRest = [&] {
+        for (const int tool : {1, 2, 3, 4, 5}) EXPECT_EQ(xOf(tool), 64 * tool - 32) << tool;
+        EXPECT_FALSE(ada.sees("images/mg6.png"));
+    };
+    atRest();
+    // Each comes to the middle, as far as the row's ends allow.
+    const std::pair<Tool, double> chosen[] = {
+        {Tool::Icons, 32}, {Tool::Text, 96}, {Tool::Music, 160}, {Tool::Symbols, 160}, {Tool::Piano, 160}};
+    for (const auto& [tool, x] : chosen) {
+        ada.chooseTool(tool);
+        world.run(200ms);
+        EXPECT_EQ(xOf(static_cast<int>(tool)), x) << static_cast<int>(tool);
+    }
+    ada.tap({40, 543});
+    world.run(300ms);
+    atRest();
+
+    // Flung as far as it goes either way, it ends with the last tool in the middle or at rest.
+    const double y = ada.app().dim.mY - Dim::submH / 2;
+    const Point left{40, y}, right{280, y};
+    for (int flings = 0; flings < 3; ++flings) ada.drag(right, left, 4);
+    world.run(3s);
+    EXPECT_EQ(xOf(8), 160);
+    for (int flings = 0; flings < 3; ++flings) ada.drag(left, right, 4);
+    world.run(3s);
+    atRest();
 }
 
 TEST_F(ToolMenus, OneThatIsOpenedRightAfterAnotherClosedStays) {

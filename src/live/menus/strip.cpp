@@ -7,7 +7,8 @@ namespace {
 
 constexpr int kTools = static_cast<int>(Tool::Piano);
 constexpr int kToolsInView = 5;
-constexpr Tool kMiddleAtRest = Tool::Music;
+/// The content is this many screens wide, so that the last tools can come to the middle.
+constexpr double kScreens = 2;
 constexpr double kDimmed = 0.5;
 
 Box boxOf(const Dim& dim) {
@@ -25,16 +26,14 @@ Group addBackdrop(const Vesk& vesk) {
 }  // namespace
 
 Strip::Strip(Vesk& vesk, std::function<void(Tool)> chosen)
-    : spacing_(vesk.dim.xB / kToolsInView),
-      row_(vesk.app.engine, addBackdrop(vesk), boxOf(vesk.dim), vesk.dim.xB + offsetOf(Tool::Piano)) {
+    : width_(vesk.dim.xB), row_(vesk.app.engine, addBackdrop(vesk), boxOf(vesk.dim), kScreens * vesk.dim.xB) {
     for (int number = 1; number <= kTools; ++number) {
         const auto tool = static_cast<Tool>(number);
-        icons_[tool] = row_.content().addImage(fmt::format("images/mg{}.png", number),
-                                               {vesk.dim.xB / 2 + offsetOf(tool), Dim::submH / 2},
-                                               square(Dim::miF * Dim::submH));
+        icons_[tool] =
+            row_.content().addImage(fmt::format("images/mg{}.png", number), {centreOf(tool), Dim::submH / 2},
+                                    square(Dim::miF * Dim::submH));
         icons_[tool].setAlpha(kDimmed);
     }
-    row_.scrollTo(offsetOf(kMiddleAtRest));
     row_.onChoose = [this, chosen = std::move(chosen)](Point point) {
         for (const auto& [tool, icon] : icons_) {
             if (Box::around(icon.position(), square(Dim::submH)).contains(point)) return chosen(tool);
@@ -44,16 +43,17 @@ Strip::Strip(Vesk& vesk, std::function<void(Tool)> chosen)
 
 void Strip::highlight(Tool tool) {
     for (const auto& [other, icon] : icons_) icon.setAlpha(other == tool ? 1 : kDimmed);
-    row_.scrollTo(offsetOf(tool), 100ms);
+    // The row stops at its start, so the first two tools stay left of the middle.
+    row_.scrollTo(centreOf(tool) - width_ / 2, 100ms);
 }
 
 void Strip::rest() {
     for (const auto& [tool, icon] : icons_) icon.setAlpha(kDimmed);
-    row_.scrollTo(offsetOf(kMiddleAtRest), 200ms);
+    row_.scrollTo(0, 200ms);
 }
 
-double Strip::offsetOf(Tool tool) const {
-    return (static_cast<int>(tool) - 1) * spacing_;
+double Strip::centreOf(Tool tool) const {
+    return (static_cast<int>(tool) - 0.5) * width_ / kToolsInView;
 }
 
 }  // namespace quimbly::live

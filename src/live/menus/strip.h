@@ -6,7 +6,7 @@
 
 namespace quimbly::live {
 
-/// The row of tools on top of the bar. Five of them show; the rest are a drag away.
+/// The row of tools on top of the bar. At rest the first five show; the rest are a drag away.
 class Strip {
 public:
     Strip(Vesk& vesk, std::function<void(Tool)> chosen);
@@ -17,10 +17,10 @@ public:
     void rest();
 
 private:
-    /// Where the row must be scrolled to for the tool to be in the middle.
-    double offsetOf(Tool tool) const;
+    /// Where the tool's icon stands in the row's content.
+    double centreOf(Tool tool) const;
 
-    double spacing_;
+    double width_;
     ScrollRow row_;
     std::map<Tool, Image> icons_;
 };
