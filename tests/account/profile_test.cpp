@@ -205,11 +205,12 @@ TEST(Profile, LoggingOutSavesTheChangesOfTheVisitFirstAndEndsOnTheChoice) {
     EXPECT_EQ(std::tie(noor.name, noor.imagefile), std::tuple("Noor Smit", photo.name));
 }
 
-TEST(Profile, ANewNameShowsAtOnceInTheNextVesk) {
+TEST(Profile, ANewNameShowsAtOnceOnTheScreenAndInTheNextVesk) {
     World world;
     Phone& ada = world.socialUser(kAda);
     Phone& noor = openProfile(world.emailUser("Noor", "Jansen"));
     replace(noor, "Noor", "Zoe");
+    EXPECT_TRUE(noor.sees("ZJ"));
     goBack(noor);
     world.liveVesk(noor, ada);
     EXPECT_TRUE(noor.sees("ZJ") && ada.sees("ZJ"));

@@ -105,6 +105,8 @@ void ProfileScreen::edit(const Field& field, std::string UserSettings::*value) {
         edited_.*value = std::move(typed);
         edited_.myFullName = edited_.myFirstName + " " + edited_.myLastName;
         drawRows();
+        // Without a photo the avatar shows the initials.
+        drawAvatar();
     });
 }
 
