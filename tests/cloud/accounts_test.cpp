@@ -164,6 +164,28 @@ TEST_F(CloudAccounts, ResetMailsFromOneAddressAreBounded) {
     EXPECT_EQ(ask(other), kOk);
 }
 
+TEST_F(CloudAccounts, AMailboxGetsThreeResetMailsAnHour) {
+    const auto folder = outbox();
+    if (!folder) GTEST_SKIP() << "The outbox of this installation is not known.";
+    User& ann = newUser();
+    for (int i = 0; i < 5; ++i) {
+        User& asker = stranger();
+        asker.address = freshAddress();
+        EXPECT_EQ(asker.forge("POST", "/requestPasswordReset", {{"email", ann.email}}, "").code, kOk);
+    }
+    const auto mailsToAnn = [&] {
+        int mails = 0;
+        if (!std::filesystem::exists(*folder)) return mails;
+        for (const auto& file : std::filesystem::directory_iterator(*folder)) {
+            mails += contentsOf(file.path()).find("To: " + ann.email + "\n") != std::string::npos;
+        }
+        return mails;
+    };
+    // Parse Server writes a mail after it has answered.
+    waitUntil([&] { return mailsToAnn() >= 3; });
+    EXPECT_FALSE(runUntil([&] { return mailsToAnn() > 3; }, 500ms));
+}
+
 TEST_F(CloudAccounts, NullCharactersAndUnknownLoginsAreRefused) {
     User& ann = newUser();
     const std::string nul("a\0b", 3);

@@ -87,6 +87,13 @@ CloudTest::CloudTest() {
     settings_ = readSettings(given ? given : ownServer_.emplace().settingsFile());
 }
 
+std::optional<std::filesystem::path> CloudTest::outbox() const {
+    if (ownServer_) return ownServer_->dataDir() / "outbox";
+    // As the script that runs these tests against Parse Server leaves it.
+    if (const char* const folder = std::getenv("QUIMBLY_OUTBOX")) return folder;
+    return std::nullopt;
+}
+
 Json CloudTest::registration(const std::string& firstName, const std::string& lastName) {
     const std::string fullName = firstName + " " + lastName;
     return {{"username", freshWord()},

@@ -101,6 +101,8 @@ protected:
     static Json registration(const std::string& firstName = "Ann", const std::string& lastName = "Smith");
 
     User& stranger() { return users_.emplace_back(settings_); }
+    /// The folder that gets the mails, where it is known.
+    std::optional<std::filesystem::path> outbox() const;
     User& newUser(const Json& fields = registration());
     User& socialUser(const std::string& socialId);
 
