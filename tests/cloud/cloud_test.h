@@ -15,6 +15,7 @@ enum Code {
     kOk = 0,
     kTooMany = 100,
     kWrongLogin = 101,
+    kNoSuchObject = 101,
     kBadJson = 107,
     kWrongType = 111,
     kForbidden = 119,

@@ -45,6 +45,12 @@ int64_t secondsNow() {
         .count();
 }
 
+/// A veskmail whose row is about the size given.
+Json mailOfSize(size_t bytes) {
+    return {{"tmhandled", "N"},
+            {"veskmail", Json::array({{{"mid", "1"}, {"maction", std::string(bytes, 'M')}, {"mtime", 0}}})}};
+}
+
 class CloudRecentVesks : public CloudTest {
 protected:
     User& ann_ = newUser();
@@ -74,6 +80,38 @@ TEST_F(CloudRecentVesks, ARowIsDatedNoLaterThanItArrives) {
         EXPECT_THAT(row["time"].get<int64_t>(), AllOf(Ge(before - 1), Le(secondsNow() + 1)))
             << row["message"];
     }
+}
+
+// Five veskmails of 13 MiB do not fit into the 64 MiB that a phone takes at once.
+TEST_F(CloudRecentVesks, AFetchHandsOutWhatAPhoneTakesAndTheRestWaits) {
+    User& dan = newUser();
+    const Json big = mailOfSize(13 << 20);
+    send(ann_, dan, "ann 1", big);
+    send(ann_, dan, "ann 2", big);
+    // One sender has no more than two of the largest rows waiting for one receiver.
+    EXPECT_EQ(ann_.create("RecentVesk", rowFor(ann_, dan, "ann 3", big)).code, kForbidden);
+    send(bob_, dan, "bob 1", big);
+    send(bob_, dan, "bob 2", big);
+    send(carmen_, dan, "carmen 1", big);
+    send(carmen_, dan, "carmen's call");
+
+    EXPECT_THAT(messagesFor(dan), ElementsAre("ann 1", "ann 2", "bob 1", "bob 2"));
+    EXPECT_THAT(messagesFor(dan), ElementsAre("carmen 1", "carmen's call"));
+    send(ann_, dan, "ann 3", big);
+}
+
+TEST_F(CloudRecentVesks, WhatOneSenderLeavesWaitingIsBounded) {
+    for (int n = 0; n < 100; ++n) send(ann_, bob_, "call " + std::to_string(n));
+    EXPECT_EQ(ann_.create("RecentVesk", rowFor(ann_, bob_, "one too many")).code, kForbidden);
+    EXPECT_EQ(ann_.create("RecentVesk", rowFor(ann_, bob_, "in secret", kAnonymously)).code, kForbidden);
+    send(carmen_, bob_, "another caller");
+    EXPECT_EQ(
+        ann_.create("RecentVesk", rowFor(ann_, ann_, "to nobody", {{"userObjId", "x"}, {"fbUser", "x"}}))
+            .code,
+        kNoSuchObject);
+
+    EXPECT_THAT(fetch(bob_), SizeIs(101));
+    send(ann_, bob_, "after the fetch");
 }
 
 TEST_F(CloudRecentVesks, FetchesAtTheSameMomentDoNotRepeatARow) {

@@ -144,6 +144,30 @@ TEST_F(Veskmails, AFailureIsToldAndOnlyThoseNotReachedAreAskedForAgain) {
     EXPECT_THAT(ada.link.sentTo("RecentVesk"), ElementsAre(Field(&HttpRequest::body, HasSubstr("Carmen"))));
 }
 
+TEST_F(Veskmails, ARowThatTheServerRefusesIsAFailedSend) {
+    // As many calls as one person may leave waiting for another.
+    const Json call{{"userObjId", bram.state().me.user_id},
+                    {"fromObjId", ada.state().me.user_id},
+                    {"message", "Ada Lindqvist"},
+                    {"tmhandled", "-"}};
+    for (int n = 0; n < 100; ++n) ada.app().cloud.createObject("RecentVesk", call);
+    world.run(1s);
+    recordFor(bram);
+    ada.tap({50, 50});
+    leaveAndSend();
+    EXPECT_EQ(ada.timesHeard("sounds/whoosh.mp3"), 0);
+    EXPECT_EQ(ada.alert().message, ada.tr(text::tLError));
+    ada.answer(text::tBOk);
+
+    // Once they have been fetched, the same veskmail goes through.
+    EXPECT_THAT(inbox(bram), IsEmpty());
+    ada.answer(text::tBOk);
+    world.run(500ms);
+    EXPECT_EQ(ada.timesHeard("sounds/whoosh.mp3"), 1);
+    while (bram.hasAlert()) bram.answer(2);
+    EXPECT_THAT(inbox(bram), SizeIs(1));
+}
+
 TEST_F(Veskmails, TheQuestionListsTenNames) {
     std::vector<Person> people;
     for (char name = 'a'; name <= 'l'; ++name) people.push_back({.id = {name}, .full = {name}});

@@ -1,3 +1,5 @@
+#include <SQLiteCpp/SQLiteCpp.h>
+
 #include "backend_fixture.h"
 
 namespace quimbly::server {
@@ -95,6 +97,18 @@ TEST_F(RecentVesks, AcceptingAnAnonymousRequestRemovesThatOneAlone) {
     write(ann_, bob_, "still calling", otherChannel);
     run(bob_, "deleterecentrt", anonymously_);
     EXPECT_THAT(fetch(bob_), ElementsAre("still calling"));
+}
+
+TEST_F(RecentVesks, RowsKeptByAnOlderServerStillArrive) {
+    write(ann_, bob_, "kept");
+    backend_.reset();
+    {
+        SQLite::Database db((folder_ / "data" / "quimbly.sqlite").string(), SQLite::OPEN_READWRITE);
+        db.exec("ALTER TABLE recent_vesks DROP COLUMN bytes; PRAGMA user_version = 1");
+    }
+    restart();
+    write(ann_, bob_, "new");
+    EXPECT_THAT(fetch(bob_), ElementsAre("kept", "new"));
 }
 
 TEST_F(RecentVesks, APartnerTurningLiveClearsTheRequestsBothWays) {

@@ -1,8 +1,19 @@
 import { idForTag, userWithId } from './accounts.js';
 import { define, listOf, onCreate, refuse, tagOf, textOf, textsOf } from './api.js';
-import { sql } from './database.js';
+import { sql, transaction } from './database.js';
 import { groupNameFor } from './groups.js';
 import { VESK_TEXTS } from './schema.js';
+
+/** What a phone takes in one reply (its `maxReplyBytes`). A fetch hands out no more; the rest waits. */
+const LARGEST_FETCH = 64 << 20;
+/** For the wrapper of a reply, and for what a row gains when it is stored: its id and time. */
+const REPLY_SPARE = 1 << 10;
+const ROW_SPARE = 1 << 10;
+/** A body is 16 MiB at most, but a row may grow as it is written out again: 1e20 has 21 digits. */
+const LARGEST_KEPT = (16 << 20) + (64 << 10);
+/** What one sender may have waiting for one receiver, so that nobody can crowd out everybody else's rows. */
+const WAITING_BYTES = 2 * LARGEST_KEPT;
+const WAITING_ROWS = 100;
 
 /** The ids that an anonymous sender goes by. */
 const ANONYMOUS_ID = 'B';
@@ -51,7 +62,16 @@ function timeOf(sent) {
 }
 
 /** The object id of the person whom a phone names by object id, by tag or by both. */
-const personId = async (id, tag) => (await userWithId(id))?.objectId ?? (await idForTag(tag)) ?? id;
+const personId = async (id, tag) => (await userWithId(id))?.objectId ?? (await idForTag(tag));
+
+async function requireRoom(receiver, sender, bytes) {
+  const [waiting] = await sql`
+    SELECT count(*)::int AS rows, coalesce(sum(bytes), 0)::float AS bytes FROM "RecentVesk"
+    WHERE receiver = ${receiver} AND sender = ${sender}`;
+  if (waiting.rows >= WAITING_ROWS || waiting.bytes + bytes > WAITING_BYTES) {
+    refuse('OPERATION_FORBIDDEN', 'Too much from you is waiting for this receiver already.');
+  }
+}
 
 /** What a receiver gets of a stored row. Above all, that is not its `sender`. */
 const delivered = row => ({
@@ -79,15 +99,32 @@ onCreate('RecentVesk', async (caller, sent) => {
     if (isGroupEvent(row)) await nameGroup(row, caller);
   }
   const receiver = await personId(row.userObjId, row.fbUser);
-  return { ...row, receiver, sender: caller.objectId, anonymous, liveRequest: isLiveRequest(row) };
+  if (!receiver) refuse('OBJECT_NOT_FOUND', 'There is no such receiver.');
+  const bytes = Buffer.byteLength(JSON.stringify(row)) + ROW_SPARE;
+  if (bytes > LARGEST_KEPT) refuse('OPERATION_FORBIDDEN', 'The row is too large.');
+  await requireRoom(receiver, caller.objectId, bytes);
+  return { ...row, receiver, sender: caller.objectId, anonymous, liveRequest: isLiveRequest(row), bytes };
 });
 
-define('getveskesio', async caller => {
-  const rows = await sql`
-    WITH taken AS (DELETE FROM "RecentVesk" WHERE receiver = ${caller.objectId} RETURNING *)
-    SELECT * FROM taken ORDER BY "createdAt"`;
-  return rows.map(delivered);
-});
+// The oldest rows that fit into one reply. Those of a fetch at the same moment are locked until this one is done.
+define('getveskesio', caller =>
+  transaction(async run => {
+    const waiting = await run`
+      SELECT "objectId", coalesce(bytes, octet_length(veskmail::text) + ${ROW_SPARE}) AS bytes FROM "RecentVesk"
+      WHERE receiver = ${caller.objectId} ORDER BY "createdAt", "objectId" FOR UPDATE`;
+    const taken = [];
+    let size = REPLY_SPARE;
+    for (const row of waiting) {
+      size += row.bytes;
+      if (size > LARGEST_FETCH) break;
+      taken.push(row.objectId);
+    }
+    const rows = await run`
+      WITH gone AS (DELETE FROM "RecentVesk" WHERE "objectId" = ANY(${taken}) RETURNING *)
+      SELECT * FROM gone ORDER BY "createdAt", "objectId"`;
+    return rows.map(delivered);
+  }),
+);
 
 /** Removes the requests that a partner made openly. Touching their anonymous ones would give them away. */
 const removeRequestsFrom = (partner, caller) => sql`
@@ -103,7 +140,8 @@ define('deleterecentrt', async (caller, { fromObjId, fromFbUser, fromUsername })
       DELETE FROM "RecentVesk"
       WHERE receiver = ${caller.objectId} AND "liveRequest" AND anonymous AND "fromUsername" = ${textOf(fromUsername)}`;
   } else {
-    await removeRequestsFrom(await personId(id, tag), caller);
+    const partner = await personId(id, tag);
+    if (partner) await removeRequestsFrom(partner, caller);
   }
   return 'OK';
 });

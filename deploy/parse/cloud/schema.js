@@ -35,7 +35,7 @@ export const classes = [
     className: 'RecentVesk',
     fields: {
       ...typed('String', [...VESK_TEXTS, 'receiver', 'sender']),
-      ...typed('Number', ['time']),
+      ...typed('Number', ['time', 'bytes']),
       ...typed('Array', ['veskmail']),
       ...typed('Boolean', ['anonymous', 'liveRequest']),
     },

@@ -21,6 +21,7 @@ struct HttpRequest {
     std::string body;
     /// For the whole exchange.
     Millis timeout = 30s;
+    /// The servers hand out waiting rows in replies of no more than this.
     size_t maxReplyBytes = 64 << 20;
     Lane lane = Lane::Calls;
 };

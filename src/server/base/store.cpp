@@ -1,5 +1,6 @@
 #include "server/base/store.h"
 
+#include <iterator>
 #include <stdexcept>
 
 #include "server/base/disk.h"
@@ -7,7 +8,7 @@
 namespace quimbly::server {
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 constexpr int kBusyMilliseconds = 5000;
 
 constexpr const char* kSchema = R"sql(
@@ -23,10 +24,12 @@ constexpr const char* kSchema = R"sql(
     ) WITHOUT ROWID;
     CREATE INDEX tokens_by_user ON tokens (user);
 
-    -- `sender` is the true sender, also of an anonymous row, and never leaves the server.
+    -- `sender` is the true sender, also of an anonymous row, and never leaves the server. `bytes` is the
+    -- length of `row`, which SQLite cannot tell without reading it.
     CREATE TABLE recent_vesks (
         position INTEGER PRIMARY KEY AUTOINCREMENT, receiver TEXT NOT NULL, sender TEXT NOT NULL,
-        anonymous INTEGER NOT NULL, live_request INTEGER NOT NULL, row TEXT NOT NULL);
+        anonymous INTEGER NOT NULL, live_request INTEGER NOT NULL, row TEXT NOT NULL,
+        bytes INTEGER NOT NULL DEFAULT 0);
     CREATE INDEX recent_vesks_by_receiver ON recent_vesks (receiver);
     CREATE TABLE groups (id TEXT PRIMARY KEY, row TEXT NOT NULL) WITHOUT ROWID;
     CREATE TABLE reports (id TEXT NOT NULL, row TEXT NOT NULL);
@@ -38,8 +41,18 @@ constexpr const char* kSchema = R"sql(
     CREATE TABLE devices (device TEXT PRIMARY KEY, badge INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
     CREATE TABLE tags (tag TEXT, device TEXT, PRIMARY KEY (tag, device)) WITHOUT ROWID;
 
-    PRAGMA user_version = 1;
+    PRAGMA user_version = 2;
 )sql";
+
+/// From each version to the next.
+constexpr const char* kUpgrades[] = {
+    R"sql(
+    ALTER TABLE recent_vesks ADD COLUMN bytes INTEGER NOT NULL DEFAULT 0;
+    UPDATE recent_vesks SET bytes = length(CAST(row AS BLOB));
+    PRAGMA user_version = 2;
+)sql",
+};
+static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
 
 std::string databaseIn(const std::filesystem::path& folder) {
     makePrivateFolder(folder);
@@ -57,6 +70,9 @@ Store::Store(const std::filesystem::path& folder, bool durable, Runtime& runtime
     const int version = db_.execAndGet("PRAGMA user_version").getInt();
     if (version > kSchemaVersion) throw std::runtime_error(folder.string() + " belongs to a newer server");
     if (version == 0) atomically([](Database& db) { return db.exec(kSchema); });
+    for (int from = version; from > 0 && from < kSchemaVersion; ++from) {
+        atomically([from](Database& db) { return db.exec(kUpgrades[from - 1]); });
+    }
 }
 
 }  // namespace quimbly::server

@@ -11,6 +11,16 @@ namespace {
 
 /// Undoing earns a recording its budget back, so a veskmail has no length of its own.
 constexpr size_t kLargestRow = 16 << 20;
+/// A row as it is kept may be longer than as it was sent: "1e9" is written out as "1000000000.0".
+constexpr size_t kLargestKept = kLargestRow + (64 << 10);
+/// What a phone takes in one reply (its `HttpRequest::maxReplyBytes`). A fetch hands out no more; the rest
+/// waits.
+constexpr size_t kLargestFetch = 64 << 20;
+static_assert(kLargestKept + 64 < kLargestFetch, "every row must fit into a reply of its own");
+/// What one sender may have waiting for one receiver, so that nobody can crowd out everybody else's rows: two
+/// of the largest.
+constexpr int64_t kWaitingBytes = 2 * kLargestKept;
+constexpr int64_t kWaitingRows = 100;
 
 /// The ids that an anonymous sender goes by.
 constexpr std::string_view kAnonymousId = "B";
@@ -69,11 +79,22 @@ Json timeOf(const Json& sent, const Exchange& call) {
     return time.is_number() && time.get<double>() <= static_cast<double>(now + 1) ? time : Json(now);
 }
 
-/// The object id of the person whom a phone names by object id, by tag or by both.
-std::string personId(Database& db, const std::string& objectId, const std::string& tag) {
+/// The user whom a phone names by object id, by tag or by both.
+std::optional<User> personNamed(Database& db, const std::string& objectId, const std::string& tag) {
     auto user = Users(db).withId(objectId);
     if (!user) user = Users(db).withTag(tag);
-    return user ? user->id : objectId;
+    return user;
+}
+
+void requireRoom(Database& db, const std::string& receiver, const std::string& sender, size_t bytes) {
+    Query waiting(
+        db, "SELECT count(*), coalesce(sum(bytes), 0) FROM recent_vesks WHERE receiver = ? AND sender = ?",
+        receiver, sender);
+    waiting.next();
+    if (waiting.number(0) >= kWaitingRows ||
+        waiting.number(1) + static_cast<int64_t>(bytes) > kWaitingBytes) {
+        refuse(CloudError::Forbidden, "Too much from you is waiting for this receiver already.");
+    }
 }
 
 Response createRow(UserRequest& request) {
@@ -94,43 +115,70 @@ Response createRow(UserRequest& request) {
         nameSender(row, request.caller);
         if (isGroupEvent(row)) nameGroup(row, request.db, request.caller);
     }
-    Query(request.db, "INSERT INTO recent_vesks VALUES (NULL, ?, ?, ?, ?, ?)",
-          personId(request.db, textOf(row, "userObjId"), textOf(row, "fbUser")), request.caller.id, anonymous,
-          isLiveRequest(row), row.dump())
+    const auto receiver = personNamed(request.db, textOf(row, "userObjId"), textOf(row, "fbUser"));
+    if (!receiver) refuse(CloudError::NotFound, "There is no such receiver.");
+    const std::string text = row.dump();
+    if (text.size() > kLargestKept) refuse(CloudError::Forbidden, "The row is too large.");
+    requireRoom(request.db, receiver->id, request.caller.id, text.size());
+    Query(request.db,
+          "INSERT INTO recent_vesks (receiver, sender, anonymous, live_request, row, bytes) "
+          "VALUES (?, ?, ?, ?, ?, ?)",
+          receiver->id, request.caller.id, anonymous, isLiveRequest(row), text,
+          static_cast<int64_t>(text.size()))
         .run();
     return jsonResponse(created, 201);
 }
 
-struct StoredRow {
+/// Where a row stands in the reply, so that it can be put back from there.
+struct TakenRow {
     int64_t position;
-    std::string receiver, sender;
+    std::string sender;
     int64_t anonymous, liveRequest;
-    std::string text;
+    size_t start, length;
 };
 
+/// The oldest rows that fit into one reply. The reply holds the only copy of each.
 struct Delivery {
-    std::vector<StoredRow> rows;
+    std::string receiver;
+    std::vector<TakenRow> rows;
     std::string reply = R"({"result":[)";
 };
 
+constexpr size_t kReplyEnd = 2;  // "]}"
+
 Delivery takeRows(Database& db, const std::string& receiver) {
-    Delivery delivery;
-    Query waiting(db, "SELECT * FROM recent_vesks WHERE receiver = ? ORDER BY position", receiver);
+    Delivery delivery{receiver};
+    Query waiting(db,
+                  "SELECT position, sender, anonymous, live_request, bytes FROM recent_vesks "
+                  "WHERE receiver = ? ORDER BY position",
+                  receiver);
     while (waiting.next()) {
-        if (!delivery.rows.empty()) delivery.reply += ',';
-        delivery.rows.push_back({waiting.number(0), receiver, waiting.text(2), waiting.number(3),
-                                 waiting.number(4), waiting.text(5)});
-        delivery.reply += delivery.rows.back().text;
+        const auto bytes = static_cast<size_t>(waiting.number(4));
+        const size_t comma = delivery.rows.empty() ? 0 : 1;
+        if (delivery.reply.size() + comma + bytes + kReplyEnd > kLargestFetch) break;
+        const int64_t position = waiting.number(0);
+        Query row(db, "SELECT row FROM recent_vesks WHERE position = ?", position);
+        row.next();
+        if (comma) delivery.reply += ',';
+        const size_t start = delivery.reply.size();
+        delivery.reply += row.text(0);
+        delivery.rows.push_back({position, waiting.text(1), waiting.number(2), waiting.number(3), start,
+                                 delivery.reply.size() - start});
     }
     delivery.reply += "]}";
-    Query(db, "DELETE FROM recent_vesks WHERE receiver = ?", receiver).run();
+    if (!delivery.rows.empty()) {
+        Query(db, "DELETE FROM recent_vesks WHERE receiver = ? AND position <= ?", receiver,
+              delivery.rows.back().position)
+            .run();
+    }
     return delivery;
 }
 
-void putBack(Database& db, const std::vector<StoredRow>& rows) {
-    for (const StoredRow& row : rows) {
-        Query(db, "INSERT INTO recent_vesks VALUES (?, ?, ?, ?, ?, ?)", row.position, row.receiver,
-              row.sender, row.anonymous, row.liveRequest, row.text)
+void putBack(Database& db, const Delivery& delivery) {
+    for (const TakenRow& row : delivery.rows) {
+        Query(db, "INSERT INTO recent_vesks VALUES (?, ?, ?, ?, ?, ?, ?)", row.position, delivery.receiver,
+              row.sender, row.anonymous, row.liveRequest, delivery.reply.substr(row.start, row.length),
+              static_cast<int64_t>(row.length))
             .run();
     }
 }
@@ -140,8 +188,8 @@ void getveskesio(Store& store, const Call& call) {
     const auto take = [call](Database& db) { return takeRows(db, callerOf(db, *call).id); };
     store.transact(call, take, [&store, call](Delivery delivery) {
         if (call->awaited()) return call->answer({.body = std::move(delivery.reply)});
-        store.answer(call, [rows = std::move(delivery.rows)](Database& db) {
-            putBack(db, rows);
+        store.answer(call, [delivery = std::move(delivery)](Database& db) {
+            putBack(db, delivery);
             return Response();
         });
     });
@@ -166,8 +214,8 @@ Json deleterecentrt(UserRequest& request, const Json& parameters) {
                 AND json_extract(row, '$.fromUsername') = ?)sql",
               request.caller.id, textOf(parameters, "fromUsername"))
             .run();
-    } else {
-        removeRequestsFrom(personId(request.db, id, tag), request);
+    } else if (const auto partner = personNamed(request.db, id, tag)) {
+        removeRequestsFrom(partner->id, request);
     }
     return "OK";
 }
