@@ -35,6 +35,12 @@ public:
 
     std::string text(int column) const { return statement_.getColumn(column).getString(); }
     int64_t number(int column) const { return statement_.getColumn(column).getInt64(); }
+    /// Adds a text to `to` without a copy of its own, which counts for a large one.
+    void appendText(int column, std::string& to) const {
+        const SQLite::Column value = statement_.getColumn(column);
+        const char* const text = value.getText();
+        to.append(text, static_cast<size_t>(value.getBytes()));
+    }
 
 private:
     void bind(int index, const std::string& text) { statement_.bind(index, text); }

@@ -148,6 +148,8 @@ constexpr size_t kReplyEnd = 2;  // "]}"
 
 Delivery takeRows(Database& db, const std::string& receiver) {
     Delivery delivery{receiver};
+    // What fits is known from the lengths alone, so the reply is made once, at its full size.
+    size_t size = delivery.reply.size() + kReplyEnd;
     Query waiting(db,
                   "SELECT position, sender, anonymous, live_request, bytes FROM recent_vesks "
                   "WHERE receiver = ? ORDER BY position",
@@ -155,15 +157,19 @@ Delivery takeRows(Database& db, const std::string& receiver) {
     while (waiting.next()) {
         const auto bytes = static_cast<size_t>(waiting.number(4));
         const size_t comma = delivery.rows.empty() ? 0 : 1;
-        if (delivery.reply.size() + comma + bytes + kReplyEnd > kLargestFetch) break;
-        const int64_t position = waiting.number(0);
-        Query row(db, "SELECT row FROM recent_vesks WHERE position = ?", position);
+        if (size + comma + bytes > kLargestFetch) break;
+        size += comma + bytes;
+        delivery.rows.push_back(
+            {waiting.number(0), waiting.text(1), waiting.number(2), waiting.number(3), 0, 0});
+    }
+    delivery.reply.reserve(size);
+    for (TakenRow& taken : delivery.rows) {
+        if (&taken != &delivery.rows.front()) delivery.reply += ',';
+        taken.start = delivery.reply.size();
+        Query row(db, "SELECT row FROM recent_vesks WHERE position = ?", taken.position);
         row.next();
-        if (comma) delivery.reply += ',';
-        const size_t start = delivery.reply.size();
-        delivery.reply += row.text(0);
-        delivery.rows.push_back({position, waiting.text(1), waiting.number(2), waiting.number(3), start,
-                                 delivery.reply.size() - start});
+        row.appendText(0, delivery.reply);
+        taken.length = delivery.reply.size() - taken.start;
     }
     delivery.reply += "]}";
     if (!delivery.rows.empty()) {
