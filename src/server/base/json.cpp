@@ -1,32 +1,194 @@
 #include "server/base/json.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace quimbly::server {
 namespace {
 
 constexpr int kMaxDepth = 32;
 
-/// Follows the parser without building anything, and stops it when it goes too deep.
-class DepthCheck final : public Json::json_sax_t {
+/// Reads JSON text without building anything, and without the allocation that a parser makes for every
+/// text and number in it: a channel message is checked on the way through, thousands of times a second.
+/// It takes what the parser takes, but nothing nested deeper than `kMaxDepth`.
+class Checker {
 public:
-    bool start_object(size_t) override { return ++depth_ <= kMaxDepth; }
-    bool start_array(size_t) override { return ++depth_ <= kMaxDepth; }
-    bool end_object() override { return --depth_ >= 0; }
-    bool end_array() override { return --depth_ >= 0; }
-    bool parse_error(size_t, const std::string&, const Json::exception&) override { return false; }
+    explicit Checker(std::string_view text) : text_(text) {}
 
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool key(string_t&) override { return true; }
+    bool whole() {
+        skipSpace();
+        if (!value(0)) return false;
+        skipSpace();
+        return at_ == text_.size();
+    }
 
 private:
-    int depth_ = 0;
+    bool value(int depth) {
+        switch (peek()) {
+            case '{': return depth < kMaxDepth && object(depth + 1);
+            case '[': return depth < kMaxDepth && array(depth + 1);
+            case '"': return string();
+            case 't': return word("true");
+            case 'f': return word("false");
+            case 'n': return word("null");
+            default: return number();
+        }
+    }
+
+    bool object(int depth) {
+        ++at_;
+        skipSpace();
+        if (take('}')) return true;
+        do {
+            skipSpace();
+            if (peek() != '"' || !string()) return false;
+            skipSpace();
+            if (!take(':')) return false;
+            skipSpace();
+            if (!value(depth)) return false;
+            skipSpace();
+        } while (take(','));
+        return take('}');
+    }
+
+    bool array(int depth) {
+        ++at_;
+        skipSpace();
+        if (take(']')) return true;
+        do {
+            skipSpace();
+            if (!value(depth)) return false;
+            skipSpace();
+        } while (take(','));
+        return take(']');
+    }
+
+    bool string() {
+        ++at_;
+        while (at_ < text_.size()) {
+            const auto byte = static_cast<unsigned char>(text_[at_]);
+            if (byte == '"') return ++at_, true;
+            if (byte < 0x20) return false;
+            if (byte == '\\') {
+                if (!escape()) return false;
+            } else if (byte < 0x80) {
+                ++at_;
+            } else if (!character()) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    bool escape() {
+        ++at_;
+        if (at_ >= text_.size()) return false;
+        const char kind = text_[at_++];
+        if (kind != 'u') return std::string_view(R"("\/bfnrt)").find(kind) != std::string_view::npos;
+        const auto unit = hexUnit();
+        if (!unit || (*unit >= 0xDC00 && *unit <= 0xDFFF)) return false;
+        if (*unit < 0xD800 || *unit > 0xDBFF) return true;
+        // A high surrogate stands only before a low one.
+        if (!take('\\') || !take('u')) return false;
+        const auto low = hexUnit();
+        return low && *low >= 0xDC00 && *low <= 0xDFFF;
+    }
+
+    std::optional<unsigned> hexUnit() {
+        if (text_.size() - at_ < 4) return std::nullopt;
+        unsigned unit = 0;
+        for (int digit = 0; digit < 4; ++digit) {
+            const char c = text_[at_++];
+            unit *= 16;
+            if (c >= '0' && c <= '9') {
+                unit += static_cast<unsigned>(c - '0');
+            } else if (c >= 'a' && c <= 'f') {
+                unit += static_cast<unsigned>(c - 'a' + 10);
+            } else if (c >= 'A' && c <= 'F') {
+                unit += static_cast<unsigned>(c - 'A' + 10);
+            } else {
+                return std::nullopt;
+            }
+        }
+        return unit;
+    }
+
+    /// One character of two to four bytes, in its shortest form and outside the surrogates.
+    bool character() {
+        const auto lead = static_cast<unsigned char>(text_[at_]);
+        int more = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (text_.size() - at_ <= static_cast<size_t>(more)) return false;
+        for (int n = 1; n <= more; ++n) {
+            const auto next = static_cast<unsigned char>(text_[at_ + n]);
+            if (next < (n == 1 ? low : 0x80) || next > (n == 1 ? high : 0xBF)) return false;
+        }
+        at_ += 1 + more;
+        return true;
+    }
+
+    bool number() {
+        const size_t start = at_;
+        take('-');
+        if (!take('0')) {
+            if (!digits()) return false;
+        }
+        bool whole = true;
+        if (take('.')) {
+            whole = false;
+            if (!digits()) return false;
+        }
+        if (take('e') || take('E')) {
+            whole = false;
+            if (!take('+')) take('-');
+            if (!digits()) return false;
+        }
+        // The parser reads a number that fits no integer as a double, and refuses one beyond that range.
+        if (whole && at_ - start < 300) return true;
+        return std::isfinite(std::strtod(std::string(text_.substr(start, at_ - start)).c_str(), nullptr));
+    }
+
+    bool digits() {
+        const size_t start = at_;
+        while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') ++at_;
+        return at_ > start;
+    }
+
+    bool word(std::string_view expected) {
+        if (!text_.substr(at_).starts_with(expected)) return false;
+        at_ += expected.size();
+        return true;
+    }
+
+    char peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
+
+    bool take(char expected) {
+        if (peek() != expected) return false;
+        ++at_;
+        return true;
+    }
+
+    void skipSpace() {
+        while (at_ < text_.size() && std::string_view(" \t\n\r").find(text_[at_]) != std::string_view::npos)
+            ++at_;
+    }
+
+    std::string_view text_;
+    size_t at_ = 0;
 };
 
 }  // namespace
@@ -35,8 +197,7 @@ bool isJson(std::string_view text) {
     // The parser skips a byte order mark and stops at a zero byte; either would spoil a reply that quotes
     // the text as it stands.
     if (text.starts_with('\xEF') || text.find('\0') != std::string_view::npos) return false;
-    DepthCheck check;
-    return Json::sax_parse(text, &check);
+    return Checker(text).whole();
 }
 
 std::optional<Json> parseObject(std::string_view text) {
