@@ -162,6 +162,21 @@ TEST_F(FavouritesScreen, ASearchAfterALogoutFetchesTheTokenItNeeds) {
     EXPECT_EQ(asked.headers.at("Authorization"), "Bearer " + phone.state().music.accessTokenSP);
 }
 
+TEST_F(FavouritesScreen, AFetchOfTheHomeScreenThatEndsLateLeavesTheSearchStripAlone) {
+    phone.link.holdUp = [](const HttpRequest& request) {
+        if (request.url.ends_with("getveskesio")) return 1s;
+        return request.url.find("/search") != std::string::npos ? 3s : 0s;
+    };
+    phone.link.sent.clear();
+    // The home list, pulled down.
+    phone.drag({160, 200}, {160, 350});
+    open();
+    search("love");
+    world.run(1s);
+    ASSERT_THAT(phone.link.sentTo("getveskesio"), SizeIs(1));
+    EXPECT_TRUE(phone.sees("SEARCHING"));
+}
+
 TEST_F(FavouritesScreen, AFailedDownloadStoresNothingAndUnlocksTheRows) {
     open();
     search("love");

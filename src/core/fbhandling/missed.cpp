@@ -31,14 +31,15 @@ bool isLiveRequest(const RecentEntry& entry) {
 void Missed::getRecentPush() {
     State& state = app_.state;
     if (state.handoff.veskactive || !std::exchange(state.recent.systemresumeviable, false)) return;
-    state.progress.doStatus = StatusCode::CHKT;
+    askedOn_ = state.currentscene;
+    tell(StatusCode::CHKT);
     if (state.ios && app_.device.system.badge() > 0) app_.push.resetBadge(state.device_token);
 
     app_.cloud.run("getveskesio", {{"userObjId", state.me.user_id}},
                    app_.user.guard([this](const CloudReply& reply) {
                        if (app_.state.ios) app_.device.system.setBadge(0);
                        received(listFromJson<RecentVesk>(reply.result()));
-                       app_.state.progress.doStatus = StatusCode::DEL;
+                       tell(StatusCode::DEL);
                    }));
 }
 
@@ -46,7 +47,7 @@ void Missed::received(const std::vector<RecentVesk>& rows) {
     State& state = app_.state;
     bool filedAny = false;
     for (const RecentVesk& row : rows) {
-        state.progress.doStatus = StatusCode::GETT;
+        tell(StatusCode::GETT);
         const RecentEntry entry = entryFor(row);
         // The alert that rings for this very call decides what becomes of it.
         if (isLiveRequest(entry) && app_.incoming.takeOver(entry)) continue;
@@ -60,6 +61,11 @@ void Missed::received(const std::vector<RecentVesk>& rows) {
     if (std::ranges::count(rows, MailState::Joined, &RecentVesk::tmhandled) > 0) {
         app_.groups.doGetGroups(state.groups.tguGroups);
     }
+}
+
+void Missed::tell(StatusCode code) {
+    // A screen that has come since then keeps its own strip.
+    if (app_.state.currentscene == askedOn_) app_.state.progress.doStatus = code;
 }
 
 RecentEntry Missed::entryFor(const RecentVesk& row) {

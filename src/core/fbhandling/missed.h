@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/recents.h"
+#include "core/state.h"
 
 namespace quimbly {
 
@@ -17,11 +18,14 @@ public:
 
 private:
     void received(const std::vector<RecentVesk>& rows);
+    /// Puts a code on the strip of the screen that started the fetch, while that one shows.
+    void tell(StatusCode code);
     RecentEntry entryFor(const RecentVesk& row);
     bool file(const RecentVesk& row, const RecentEntry& entry);
     void decideOn(const RecentEntry& request, bool gotTime);
 
     Context& app_;
+    std::string askedOn_;
 };
 
 }  // namespace quimbly
