@@ -22,7 +22,7 @@ import { classes, createTables } from './cloud/schema.js';
 import { photoStore } from './cloud/vesk_photos.js';
 import './cloud/groups.js';
 import './cloud/people_search.js';
-import './cloud/recent_vesks.js';
+import { guardWaitingRows } from './cloud/recent_vesks.js';
 import './cloud/reports.js';
 
 const CLOUD_PATH = '/parse/1';
@@ -90,6 +90,7 @@ parse.app.set('trust proxy', TRUSTED_PROXY);
 
 await parse.start();
 await createTables();
+await guardWaitingRows();
 express()
   .set('trust proxy', TRUSTED_PROXY)
   .use(CLOUD_PATH, parse.app)

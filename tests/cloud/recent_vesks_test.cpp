@@ -101,7 +101,17 @@ TEST_F(CloudRecentVesks, AFetchHandsOutWhatAPhoneTakesAndTheRestWaits) {
 }
 
 TEST_F(CloudRecentVesks, WhatOneSenderLeavesWaitingIsBounded) {
-    for (int n = 0; n < 100; ++n) send(ann_, bob_, "call " + std::to_string(n));
+    for (int n = 0; n < 90; ++n) send(ann_, bob_, "call " + std::to_string(n));
+    // Those sent at the same moment are counted one after the other.
+    int answers = 0, accepted = 0;
+    for (int n = 0; n < 20; ++n) {
+        ann_.cloud.createObject("RecentVesk", rowFor(ann_, bob_, "at once"), [&](const CloudReply& reply) {
+            ++answers;
+            accepted += reply.ok();
+        });
+    }
+    waitUntil([&] { return answers == 20; });
+    EXPECT_EQ(accepted, 10);
     EXPECT_EQ(ann_.create("RecentVesk", rowFor(ann_, bob_, "one too many")).code, kForbidden);
     EXPECT_EQ(ann_.create("RecentVesk", rowFor(ann_, bob_, "in secret", kAnonymously)).code, kForbidden);
     send(carmen_, bob_, "another caller");

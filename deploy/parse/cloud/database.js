@@ -18,6 +18,11 @@ const tagFor =
 
 export const sql = tagFor(pool);
 
+/** Runs statements that take no parameters, as definitions do. */
+export const runDefinitions = async text => {
+  await pool.query(text);
+};
+
 /** Gives `work` a tag of its own, and undoes what it did with that if it throws. */
 export async function transaction(work) {
   const connection = await pool.connect();

@@ -1,6 +1,6 @@
 import { idForTag, userWithId } from './accounts.js';
 import { define, listOf, onCreate, refuse, tagOf, textOf, textsOf } from './api.js';
-import { sql, transaction } from './database.js';
+import { runDefinitions, sql, transaction } from './database.js';
 import { groupNameFor } from './groups.js';
 import { VESK_TEXTS } from './schema.js';
 
@@ -72,6 +72,24 @@ async function requireRoom(receiver, sender, bytes) {
     refuse('OPERATION_FORBIDDEN', 'Too much from you is waiting for this receiver already.');
   }
 }
+
+/**
+ * The room is checked before a row is stored, but rows sent at the same moment would all find it. So the database
+ * counts again as it stores each, one at a time for a sender and a receiver, whichever process stores it.
+ */
+export const guardWaitingRows = () =>
+  runDefinitions(`
+    CREATE OR REPLACE FUNCTION room_for_recent_vesk() RETURNS trigger LANGUAGE plpgsql AS $$
+    BEGIN
+      PERFORM pg_advisory_xact_lock(hashtext(NEW.receiver), hashtext(NEW.sender));
+      IF (SELECT count(*) >= ${WAITING_ROWS} OR coalesce(sum(bytes), 0) + coalesce(NEW.bytes, 0) > ${WAITING_BYTES}
+          FROM "RecentVesk" WHERE receiver = NEW.receiver AND sender = NEW.sender) THEN
+        RAISE EXCEPTION 'Too much from one sender is waiting for this receiver already.';
+      END IF;
+      RETURN NEW;
+    END $$;
+    CREATE OR REPLACE TRIGGER room_for_recent_vesk BEFORE INSERT ON "RecentVesk"
+      FOR EACH ROW EXECUTE FUNCTION room_for_recent_vesk();`);
 
 /** What a receiver gets of a stored row. Above all, that is not its `sender`. */
 const delivered = row => ({
