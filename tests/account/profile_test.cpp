@@ -205,6 +205,23 @@ TEST(Profile, LoggingOutSavesTheChangesOfTheVisitFirstAndEndsOnTheChoice) {
     EXPECT_EQ(std::tie(noor.name, noor.imagefile), std::tuple("Noor Smit", photo.name));
 }
 
+TEST(Profile, ALogoutWaitsForTheCloudRowOnlyAFewSeconds) {
+    World world;
+    Phone& phone = openProfile(world.emailUser("Noor", "Jansen"));
+    replace(phone, "Jansen", "Smit");
+    phone.link.holdUp = [](const HttpRequest& request) {
+        return request.url.find("/users/") != std::string::npos ? 20s : 0s;
+    };
+    phone.tap("images/iconlor.png");
+    phone.answer(tBOk);
+    world.run(2500ms);
+    EXPECT_TRUE(phone.shows(scene::veskprofile));
+    world.run(1s);
+    EXPECT_EQ(phone.scene(), scene::vesklogreg);
+    world.run(20s);
+    EXPECT_FALSE(phone.hasAlert());
+}
+
 TEST(Profile, ANewNameShowsAtOnceOnTheScreenAndInTheNextVesk) {
     World world;
     Phone& ada = world.socialUser(kAda);

@@ -9,6 +9,13 @@ namespace quimbly::account {
 
 using namespace text;
 
+namespace {
+
+/// How long a logout waits for the cloud to take the profile's changes.
+constexpr Millis kLongestSave = 3s;
+
+}  // namespace
+
 ProfileScreen::ProfileScreen(Context& app, Group view) : Screen(app, std::move(view), scene::veskprofile) {
     const std::string header =
         edited_.myLType == LoginType::Social ? capitals(edited_.myFullName) : lowerCase(edited_.myUsername);
@@ -155,12 +162,16 @@ void ProfileScreen::logOut() {
     loggingOut_ = true;
     // Going back to the home screen now would wait there for a sign-in that never comes.
     view_.addHitArea(dim_.screen()).swallowInput();
-    // The changes of this visit can be written to the cloud only while the session holds, and the logout
-    // goes on also if the screen is left meanwhile.
-    saveEdits(app_.user.guard([&app = app_] {
+    // The changes of this visit can be written to the cloud only while the session holds, so the session
+    // ends once the row has answered, or when it takes too long to. Whichever comes first drops the other,
+    // since both belong to the user; so the timer is set first, for a save that ends the session at once.
+    // The logout goes on also if the screen is left meanwhile.
+    const auto endSession = [&app = app_] {
         app.signIn.logOut();
         app.user.after(300ms, [&app] { app.gotoScene(scene::veskinitiate, Effect::Fade, 100ms); });
-    }));
+    };
+    app_.user.after(kLongestSave, endSession);
+    saveEdits(app_.user.guard(endSession));
 }
 
 }  // namespace quimbly::account
