@@ -205,6 +205,21 @@ TEST(Profile, LoggingOutSavesTheChangesOfTheVisitFirstAndEndsOnTheChoice) {
     EXPECT_EQ(std::tie(noor.name, noor.imagefile), std::tuple("Noor Smit", photo.name));
 }
 
+TEST(Profile, APhotoStillOnItsWayWhenTheUserLogsOutIsSavedFirst) {
+    World world;
+    Phone& ada = world.socialUser(kAda);
+    Phone& phone = openProfile(world.emailUser("Noor", "Jansen"));
+    const File photo = FileHandling::pictureOf(phone.state().me.person());
+    phone.link.holdUp = [](const HttpRequest& request) {
+        return request.url.find("/upload/") != std::string::npos ? 1s : 0s;
+    };
+    takePhoto(phone);
+    phone.tap("images/iconlor.png");
+    phone.answer(tBOk);
+    phone.waitFor(scene::vesklogreg);
+    EXPECT_EQ(findNoor(ada).imagefile, photo.name);
+}
+
 TEST(Profile, ALogoutWaitsForTheCloudRowOnlyAFewSeconds) {
     World world;
     Phone& phone = openProfile(world.emailUser("Noor", "Jansen"));

@@ -133,12 +133,15 @@ void ProfileScreen::showPictureMenu() {
 }
 
 void ProfileScreen::takePhoto() {
-    doPicture(app_, visit_, [this](std::string path) {
-        edited_.myPic = std::move(path);
-        photoChanged_ = true;
-        avatar_.clear();
-        visit_.after(200ms, [this] { drawAvatar(); });
-    });
+    doPicture(app_, visit_,
+              {.uploaded =
+                   [this](std::string path) {
+                       edited_.myPic = std::move(path);
+                       photoChanged_ = true;
+                       avatar_.clear();
+                       visit_.after(200ms, [this] { drawAvatar(); });
+                   },
+               .uploading = [this](bool underWay) { uploads_ += underWay ? 1 : -1; }});
 }
 
 void ProfileScreen::clearCache() {
@@ -171,7 +174,9 @@ void ProfileScreen::logOut() {
         app.user.after(300ms, [&app] { app.gotoScene(scene::veskinitiate, Effect::Fade, 100ms); });
     };
     app_.user.after(kLongestSave, endSession);
-    saveEdits(app_.user.guard(endSession));
+    // A photo on its way to the file server is one of the changes.
+    visit_.when([this] { return uploads_ == 0; }, 100ms,
+                [this, endSession] { saveEdits(app_.user.guard(endSession)); });
 }
 
 }  // namespace quimbly::account

@@ -34,6 +34,8 @@ private:
     const double v_ = profileUnit(dim_);
     UserSettings edited_ = app_.loadsave.loadSettings();
     bool photoChanged_ = false;
+    /// Photos on their way to the file server.
+    int uploads_ = 0;
     bool loggingOut_ = false;
     Group avatar_ = view_.addGroup();
     Group rows_ = view_.addGroup();
