@@ -71,7 +71,8 @@ Json account(const std::string& username, const std::string& password) {
 int main() {
     using namespace quimbly::bench;
 
-    const ServerProcess server;
+    // As behind a proxy, whose connections are all from one address.
+    const ServerProcess server({"--connections-per-address", "0"});
     asio::io_context io;
     for (const char* username : {"target", "other"}) {
         Json fields = account(username, "sesame");

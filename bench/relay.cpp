@@ -37,10 +37,19 @@ constexpr int kStreamsPerThread = 250;
 /// About the size of a batch of finger moves.
 const std::string kElements(150, 'm');
 
+/// Each phone of a vesk on an address of its own, as the server allows one address only so many connections.
+asio::ip::address_v4 phoneAddress(int phone) {
+    return asio::ip::make_address_v4((127u << 24) + (1u << 16) + static_cast<unsigned>(phone));
+}
+
 /// A kept-alive connection with one request at a time. Any failure ends the benchmark.
 class Link {
 public:
-    Link(asio::io_context& io, unsigned short port) : socket_(io) {
+    Link(asio::io_context& io, unsigned short port,
+         asio::ip::address_v4 from = asio::ip::address_v4::loopback())
+        : socket_(io) {
+        socket_.open(tcp::v4());
+        socket_.bind({from, 0});
         socket_.connect({asio::ip::address_v4::loopback(), port});
         socket_.set_option(tcp::no_delay(true));
         setHeader("Host", "127.0.0.1");
@@ -80,7 +89,10 @@ class Stream {
 public:
     Stream(asio::io_context& io, const ServerProcess& server, int number, Clock::time_point start,
            Tally& tally)
-        : publisher_(io, server.port()), subscriber_(io, server.port()), timer_(io, start), tally_(tally) {
+        : publisher_(io, server.port(), phoneAddress(number)),
+          subscriber_(io, server.port(), phoneAddress(number ^ 1)),
+          timer_(io, start),
+          tally_(tally) {
         const std::string channel = fmt::format("FROM{}TO{}", number, number ^ 1);
         const std::string key = server.setting("subscribeKey");
         publishPath_ =

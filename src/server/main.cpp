@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     using namespace quimbly::server;
 
     BackendOptions options{.publicUrl = ""};
+    NetworkOptions network;
     std::string listen = "127.0.0.1:8470";
     bool demo = false;
 
@@ -46,6 +47,12 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     command.add_option("--public-url", options.publicUrl, "Where phones reach the server, if not there")
         ->type_name("URL");
+    command
+        .add_option("--connections-per-address", network.connectionsPerAddress,
+                    "The most connections open at once from one address; 0 for no limit")
+        ->type_name("N")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
     command.add_flag("--demo", demo, "Also serve sample people and made-up music");
 
     try {
@@ -53,7 +60,7 @@ int main(int argc, char** argv) {
         spdlog::set_default_logger(spdlog::stderr_color_mt("server"));
         if (demo) options.demoDir = std::filesystem::canonical("/proc/self/exe").parent_path() / "demo";
         resizeHeapRarely();
-        serve(ListenAddress(listen), options);
+        serve(ListenAddress(listen), options, network);
         return 0;
     } catch (const CLI::Success& help) {
         return command.exit(help);

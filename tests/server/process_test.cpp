@@ -1,3 +1,4 @@
+#include <array>
 #include <filesystem>
 #include <ranges>
 #include <thread>
@@ -5,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
+#include <boost/asio/read_until.hpp>
 #include <boost/asio/write.hpp>
 
 #include "server/base/json.h"
@@ -21,8 +23,14 @@ using namespace testing;
 /// The real program, spoken to in raw bytes so that a test can be as rude as it likes.
 class ServerProgram : public Test {
 protected:
-    tcp::socket open(const std::string& bytes) {
+    explicit ServerProgram(std::vector<std::string> arguments = {"--demo"}, size_t openFiles = 0)
+        : server_(std::move(arguments), openFiles) {}
+
+    /// From the address given, as each of 127.0.0.0/8 is another peer on loopback.
+    tcp::socket open(const std::string& bytes, const std::string& from = "127.0.0.1") {
         tcp::socket socket(io_);
+        socket.open(tcp::v4());
+        socket.bind({asio::ip::make_address_v4(from), 0});
         socket.connect({asio::ip::address_v4::loopback(), server_.port()});
         boost::system::error_code closedEarly;
         asio::write(socket, asio::buffer(bytes), closedEarly);
@@ -30,6 +38,21 @@ protected:
     }
 
     /// All that the server sends until it closes the connection.
+    /// Whether the server closes it within this time, in which it sends nothing.
+    static bool closedWithin(tcp::socket& socket, std::chrono::milliseconds patience) {
+        socket.non_blocking(true);
+        const auto end = std::chrono::steady_clock::now() + patience;
+        for (;;) {
+            std::array<char, 1> byte{};
+            boost::system::error_code error;
+            socket.read_some(asio::buffer(byte), error);
+            if (error != asio::error::would_block)
+                return error == asio::error::eof || error == asio::error::connection_reset;
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+
     static std::string rest(tcp::socket socket) {
         std::string bytes;
         boost::system::error_code closed;
@@ -175,6 +198,25 @@ TEST_F(ServerProgram, StalledUploadsCannotKeepOthersOut) {
     }
 }
 
+TEST_F(ServerProgram, ManyUsersFromOneAddressCannotTakeAllUploads) {
+    // From addresses that a proxy on the same machine names: three users behind one, and one behind another.
+    std::vector<tcp::socket> uploads;
+    for (const auto& [name, address] :
+         {std::pair{"ann", "10.0.0.7"}, {"bob", "10.0.0.7"}, {"carol", "10.0.0.7"}, {"dave", "10.0.0.8"}}) {
+        const std::string token = signUp(name)["sessionToken"];
+        for (int i = 0; i < 2; ++i) {
+            uploads.push_back(open(cloudHead("/classes/RecentVesk", token) + "X-Forwarded-For: " + address +
+                                   "\r\nContent-Length: 16000000\r\n\r\n"));
+        }
+    }
+    const auto answered = [&uploads] {
+        return std::ranges::count_if(uploads, [](tcp::socket& socket) { return socket.available() > 0; });
+    };
+    for (int i = 0; i < 500 && answered() < 2; ++i) std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(answered(), 2) << "the third user behind the first address";
+}
+
 TEST_F(ServerProgram, AnAbandonedPollIsLetGo) {
     // Each network thread makes its descriptors for waiting with its first connection.
     for (int i = 0; i < 8; ++i) rest(open(clockRequest_));
@@ -183,6 +225,54 @@ TEST_F(ServerProgram, AnAbandonedPollIsLetGo) {
     rest(open(clockRequest_));
     for (int i = 0; i < 1000 && openFiles() > before; ++i) std::this_thread::sleep_for(10ms);
     EXPECT_EQ(openFiles(), before);
+}
+
+class CrowdedServer : public ServerProgram {
+protected:
+    CrowdedServer() : ServerProgram({"--connections-per-address", "3"}) {}
+};
+
+TEST_F(CrowdedServer, OneAddressCannotTakeEveryConnection) {
+    std::vector<tcp::socket> idle;
+    for (int i = 0; i < 3; ++i) idle.push_back(open(""));
+    // Closed at once, where a connection that is let in would wait for its request.
+    EXPECT_EQ(rest(open(clockRequest_)), "");
+    EXPECT_THAT(rest(open(clockRequest_, "127.0.0.2")), StartsWith("HTTP/1.1 200"));
+
+    idle.pop_back();
+    std::string answer;
+    for (int i = 0; i < 100 && answer.empty(); ++i) {
+        std::this_thread::sleep_for(10ms);
+        answer = rest(open(clockRequest_));
+    }
+    EXPECT_THAT(answer, StartsWith("HTTP/1.1 200"));
+}
+
+/// With room for 80 connections.
+class FullServer : public ServerProgram {
+protected:
+    FullServer() : ServerProgram({}, 160) {}
+};
+
+TEST_F(FullServer, TheLongestIdleConnectionsMakeRoomForNewOnes) {
+    tcp::socket held = open(longPoll() + clockRequest_);
+    // Kept alive after an answer, one after another, so that the first has waited longest.
+    std::vector<tcp::socket> idle;
+    for (int i = 0; i < 100; ++i) {
+        idle.push_back(
+            open("GET /realtime/time/0 HTTP/1.1\r\n\r\n", "127.0.0." + std::to_string(2 + i % 50)));
+        std::string answer;
+        boost::system::error_code closed;
+        asio::read_until(idle.back(), asio::dynamic_buffer(answer), ']', closed);
+    }
+    EXPECT_THAT(rest(open(clockRequest_)), StartsWith("HTTP/1.1 200"));
+    EXPECT_TRUE(closedWithin(idle.front(), 2s));
+    EXPECT_FALSE(closedWithin(idle.back(), 0ms));
+
+    // A connection that waits for its answer is not idle.
+    rest(open("GET /realtime/publish/" + server_.setting("publishKey") + "/" +
+              server_.setting("subscribeKey") + "/0/a/0/42 HTTP/1.0\r\n\r\n"));
+    EXPECT_THAT(rest(std::move(held)), ContainsRegex(R"("d":42.*HTTP/1.1 200)"));
 }
 
 TEST(ServerStart, ABadOptionIsExplained) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "server/net/body_budget.h"
+#include "server/net/occupancy.h"
 
 namespace quimbly::server {
 namespace {
@@ -17,9 +18,9 @@ TEST(BodyBudget, NoUserNoAddressAndNotAllTakeMoreThanTheirPart) {
 
     // A user counts as themselves wherever they send from, and as their address.
     BodyBudget::Share ann(budget, "10.0.0.3"), annElsewhere(budget, "10.0.0.4"), bob(budget, "10.0.0.3");
-    ann.belongTo("ann");
-    annElsewhere.belongTo("ann");
-    bob.belongTo("bob");
+    ann.belongTo("ann", "10.0.0.3");
+    annElsewhere.belongTo("ann", "10.0.0.4");
+    bob.belongTo("bob", "10.0.0.3");
     EXPECT_TRUE(ann.resize(40));
     EXPECT_FALSE(annElsewhere.resize(11));
     annElsewhere.resize(0);  // as a refused upload does
@@ -27,7 +28,7 @@ TEST(BodyBudget, NoUserNoAddressAndNotAllTakeMoreThanTheirPart) {
     EXPECT_TRUE(bob.resize(20));
 
     BodyBudget::Share carol(budget, "10.0.0.5");
-    carol.belongTo("carol");
+    carol.belongTo("carol", "10.0.0.5");
     EXPECT_FALSE(carol.resize(11)) << "all is taken";
     // What a share gives up, and what ends with it, is free for others.
     stranger.resize(0);
@@ -39,13 +40,43 @@ TEST(BodyBudget, NoUserNoAddressAndNotAllTakeMoreThanTheirPart) {
     EXPECT_FALSE(carol.resize(41));
 }
 
-TEST(BodyBudget, BehindAProxyTheAddressIsNotCounted) {
-    const BodyBudget budget({.alwaysFits = 10, .total = 100, .perUser = 40, .perAddress = 0});
-    BodyBudget::Share ann(budget, "10.0.0.1"), bob(budget, "10.0.0.1");
-    ann.belongTo("ann");
-    bob.belongTo("bob");
+TEST(BodyBudget, TheAddressThatAProxyNamesIsCountedInPlaceOfTheProxys) {
+    const BodyBudget budget({.alwaysFits = 10, .total = 100, .perUser = 40, .perAddress = 40});
+    BodyBudget::Share ann(budget, "127.0.0.1"), bob(budget, "127.0.0.1"), carol(budget, "127.0.0.1");
+    ann.belongTo("ann", "10.0.0.1");
+    bob.belongTo("bob", "10.0.0.2");
+    carol.belongTo("carol", "10.0.0.2");
     EXPECT_TRUE(ann.resize(40));
-    EXPECT_TRUE(bob.resize(40));
+    EXPECT_TRUE(bob.resize(30));
+    EXPECT_FALSE(carol.resize(11));
+}
+
+TEST(Occupancy, OneAddressGetsItsShareAndTheLongestIdleMakeRoom) {
+    Occupancy occupancy({.perAddress = 2, .total = 4});
+    std::vector<std::string> closed;
+    const auto closing = [&closed](std::string name) { return [&closed, name] { closed.push_back(name); }; };
+
+    auto a1 = occupancy.enter("a"), a2 = occupancy.enter("a");
+    EXPECT_EQ(occupancy.enter("a"), nullptr);
+    a2.reset();
+    a2 = occupancy.enter("a");
+    ASSERT_NE(a2, nullptr);
+
+    auto b1 = occupancy.enter("b"), c1 = occupancy.enter("c");
+    ASSERT_NE(c1, nullptr);
+    EXPECT_EQ(occupancy.enter("d"), nullptr) << "full, and nobody idle";
+
+    a1->idle(closing("a1"));
+    b1->idle(closing("b1"));
+    c1->idle(closing("c1"));
+    b1->busy();
+    auto d1 = occupancy.enter("d");
+    ASSERT_NE(d1, nullptr);
+    EXPECT_THAT(closed, ElementsAre("a1"));
+    a1.reset();
+    auto d2 = occupancy.enter("d");
+    EXPECT_THAT(closed, ElementsAre("a1", "c1"));
+    EXPECT_EQ(occupancy.enter("d"), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +13,8 @@
 
 namespace quimbly::test {
 
-ChildProcess::ChildProcess(std::vector<std::string> command, const std::filesystem::path& log) {
+ChildProcess::ChildProcess(std::vector<std::string> command, const std::filesystem::path& log,
+                           size_t openFiles) {
     std::vector<char*> argv;
     for (std::string& word : command) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -27,6 +29,10 @@ ChildProcess::ChildProcess(std::vector<std::string> command, const std::filesyst
     dup2(output, STDERR_FILENO);
     // Nor may they keep the test's sockets open.
     closefrom(STDERR_FILENO + 1);
+    if (openFiles > 0) {
+        const rlimit limit{.rlim_cur = openFiles, .rlim_max = openFiles};
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
     execvp(argv.front(), argv.data());
     _exit(127);
 }

@@ -12,8 +12,8 @@ namespace quimbly::test {
 /// A program that runs until it is ended, or this object or this process is gone.
 class ChildProcess {
 public:
-    /// What it prints is appended to `log`.
-    ChildProcess(std::vector<std::string> command, const std::filesystem::path& log);
+    /// What it prints is appended to `log`. It may open `openFiles` descriptors at most, if that is not 0.
+    ChildProcess(std::vector<std::string> command, const std::filesystem::path& log, size_t openFiles = 0);
     ~ChildProcess() { end(SIGKILL); }
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

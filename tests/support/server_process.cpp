@@ -9,7 +9,8 @@ namespace quimbly::test {
 
 using namespace std::chrono_literals;
 
-ServerProcess::ServerProcess(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {
+ServerProcess::ServerProcess(std::vector<std::string> arguments, size_t openFiles)
+    : arguments_(std::move(arguments)), openFiles_(openFiles) {
     restart();
 }
 
@@ -19,7 +20,7 @@ void ServerProcess::restart() {
     std::vector<std::string> command = {QUIMBLY_SERVER_PROGRAM, "--data", dataDir(), "--listen",
                                         "127.0.0.1:" + std::to_string(port_)};
     command.insert(command.end(), arguments_.begin(), arguments_.end());
-    process_.emplace(command, folder_.path / "log");
+    process_.emplace(command, folder_.path / "log", openFiles_);
 
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (!std::filesystem::exists(settingsFile())) {

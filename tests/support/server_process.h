@@ -10,7 +10,8 @@ namespace quimbly::test {
 /// when the constructor returns, and it and its folder go with this object. Throws when it does not start.
 class ServerProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> arguments = {"--demo"});
+    /// With no limit of its own on open files for `openFiles` 0.
+    explicit ServerProcess(std::vector<std::string> arguments = {"--demo"}, size_t openFiles = 0);
 
     /// As `kill -9` does.
     void kill() { process_->end(SIGKILL); }
@@ -30,6 +31,7 @@ public:
 
 private:
     std::vector<std::string> arguments_;
+    size_t openFiles_;
     TemporaryFolder folder_;
     std::optional<ChildProcess> process_;
     unsigned short port_ = 0;

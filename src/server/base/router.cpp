@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "server/base/sender.h"
 #include "server/base/text.h"
 #include "server/base/url.h"
 
@@ -72,12 +73,12 @@ void Router::admit(Request head, std::function<void(Admission)> done) const {
                                                  std::move(target->query), runtime_.now(), refuseWith);
     call->attempt([&] {
         if (guard.keys) guard.keys(*call);
-        if (!guard.user) return done({});
+        if (!guard.user) return done({.address = senderOf(*call)});
         guard.user(call, [call, done](std::string user) {
             if (!call->awaited()) return;
             // Settled, so that nothing can refuse it after all.
             call->hangUp();
-            done({.user = std::move(user)});
+            done({.user = std::move(user), .address = senderOf(*call)});
         });
     });
 }

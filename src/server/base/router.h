@@ -24,7 +24,8 @@ struct Guard {
 /// Whether a request's body is to be read, and whose it is.
 struct Admission {
     std::optional<Response> refusal;
-    std::string user;  ///< empty where the route has no users
+    std::string user;     ///< empty where the route has no users
+    std::string address;  ///< whom the limits per address count it against
 };
 
 /// Hands each request to the first route that fits its method and path.

@@ -29,16 +29,25 @@ std::string lastForwarded(std::string_view forwarded) {
     return addresses.empty() ? std::string() : addresses.back();
 }
 
+std::string keyOf(const ip::address& address) {
+    if (address.is_v4()) return address.to_string();
+    return ip::make_network_v6(address.to_v6(), 64).canonical().to_string();
+}
+
 }  // namespace
 
 std::string senderOf(const Exchange& call) {
-    std::optional<ip::address> address = addressIn(call.peer());
-    if (address && address->is_loopback() && !call.header("x-forwarded-for").empty()) {
-        address = addressIn(lastForwarded(call.header("x-forwarded-for")));
+    const std::optional<ip::address> peer = addressIn(call.peer());
+    if (peer && peer->is_loopback() && !call.header("x-forwarded-for").empty()) {
+        const std::optional<ip::address> forwarded = addressIn(lastForwarded(call.header("x-forwarded-for")));
+        return forwarded ? keyOf(*forwarded) : call.peer();
     }
-    if (!address) return std::string(call.peer());
-    if (address->is_v4()) return address->to_string();
-    return ip::make_network_v6(address->to_v6(), 64).canonical().to_string();
+    return peer ? keyOf(*peer) : call.peer();
+}
+
+std::string senderAt(std::string_view address) {
+    const std::optional<ip::address> peer = addressIn(address);
+    return peer ? keyOf(*peer) : std::string(address);
 }
 
 }  // namespace quimbly::server

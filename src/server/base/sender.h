@@ -11,5 +11,7 @@ namespace quimbly::server {
 /// that one subscriber is given, so that a peer cannot step around a limit by changing addresses within its
 /// own network.
 std::string senderOf(const Exchange& call);
+/// The same for a peer that is known only by the address that it connects from.
+std::string senderAt(std::string_view address);
 
 }  // namespace quimbly::server

@@ -15,7 +15,7 @@ struct BodyLimits {
     size_t total = 128 << 20;
     /// For one user; all who send without a token count as one user together.
     size_t perUser = 32 << 20;
-    /// For one address, whoever sends from it; none where every peer is the same proxy.
+    /// For one address, whoever sends from it.
     size_t perAddress = 64 << 20;
 };
 
@@ -37,9 +37,11 @@ public:
         Share(const Share&) = delete;
         Share& operator=(const Share&) = delete;
 
-        /// Counts what follows against this user, or against nobody for an empty id. Only while it is empty.
-        void belongTo(const std::string& user) {
-            if (bytes_ == 0) senders_[kUser] = user.empty() ? kNobody : "user " + user;
+        /// Counts what follows against this user, or against nobody for an empty id, and against this address
+        /// in place of the connection's, as a proxy may name the one that it serves. Only while it is empty.
+        void belongTo(const std::string& user, const std::string& address) {
+            if (bytes_ > 0) return;
+            senders_ = {"address " + address, user.empty() ? kNobody : "user " + user};
         }
 
         /// Whether a body of this size fits.
@@ -54,7 +56,7 @@ public:
             for (size_t i = 0; i < senders_.size(); ++i) {
                 size_t& taken = state_->taken[senders_[i]];
                 taken = taken - bytes_ + bytes;
-                fits = fits && (limits[i] == 0 || taken <= limits[i]);
+                fits = fits && taken <= limits[i];
                 if (taken == 0) state_->taken.erase(senders_[i]);
             }
             bytes_ = bytes;
@@ -62,7 +64,6 @@ public:
         }
 
     private:
-        static constexpr size_t kUser = 1;
         static inline const std::string kNobody = "nobody";
 
         std::shared_ptr<State> state_;

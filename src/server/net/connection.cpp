@@ -26,6 +26,10 @@ using namespace std::chrono_literals;
 constexpr size_t kLongestHeader = 48 << 10;
 constexpr size_t kLargestInput = 64 << 10;
 constexpr size_t kReadSize = 4 << 10;
+/// Past this, the input has memory of its own, which goes back to the system as soon as it is let go of:
+/// what a network thread's heap frees, it keeps. The heap maps blocks of 128 KiB or more by themselves.
+constexpr size_t kLongInput = 16 << 10;
+constexpr size_t kOwnMemory = 128 << 10;
 constexpr auto kPatience = 10s;
 /// Longer than phones keep an unused connection, so that it is they who close it.
 constexpr auto kIdleLimit = 130s;
@@ -37,16 +41,19 @@ std::chrono::seconds timeFor(size_t bytes) {
     return kPatience + std::chrono::seconds(bytes / kSlowestBytesPerSecond);
 }
 
-/// The request as far as its header goes.
-Request headOf(const Request& request) {
-    return {.method = request.method, .target = request.target, .headers = request.headers};
-}
-
 /// Empty once the peer has gone.
 std::string addressOf(const Socket& socket) {
     error_code gone;
     const auto endpoint = socket.remote_endpoint(gone);
     return gone ? std::string() : endpoint.address().to_string();
+}
+
+/// The request as far as its header goes.
+Request headOf(const Request& request, const Socket& socket) {
+    return {.method = request.method,
+            .target = request.target,
+            .headers = request.headers,
+            .peer = addressOf(socket)};
 }
 
 std::string headOf(const Response& response, bool keepAlive) {
@@ -65,11 +72,15 @@ std::string headOf(const Response& response, bool keepAlive) {
 /// cannot end on another.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(Socket socket, const std::string& address, Commons& commons)
+    Connection(Socket socket, std::unique_ptr<Occupancy::Seat> seat, const std::string& address,
+               Commons& commons)
         : socket_(std::move(socket)),
+          seat_(std::move(seat)),
           commons_(commons),
           share_(commons.budget, address),
           deadline_(socket_.get_executor(), [this] { close(); }) {}
+
+    ~Connection() { commons_.spareMemory.released(largestHeld_); }
 
     void start() {
         expectRequest(kPatience);
@@ -89,16 +100,35 @@ private:
         socket_.async_read_some(asio::buffer(received_),
                                 [self = shared_from_this()](error_code error, size_t size) {
                                     if (error) return self->onPeerGone();
-                                    self->input_.append(self->received_.data(), size);
+                                    if (std::exchange(self->listedIdle_, false)) self->seat_->busy();
+                                    self->take(size);
                                     self->parse();
                                     self->read();
                                 });
+    }
+
+    /// A header stays in the input until it ends, and so does a body until it is admitted.
+    void take(size_t size) {
+        if (input_.size() + size > kLongInput) input_.reserve(std::max(input_.capacity(), kOwnMemory));
+        input_.append(received_.data(), size);
+        const size_t body = parser_ ? parser_->request.body.capacity() : 0;
+        largestHeld_ = std::max(largestHeld_, input_.capacity() + body);
     }
 
     void expectRequest(std::chrono::seconds patience) {
         phase_ = Phase::Header;
         declared_ = 0;
         deadline_.set(patience);
+        if (input_.empty()) {
+            // What a large request left behind is not kept for the next.
+            if (input_.capacity() > 2 * kReadSize) input_.shrink_to_fit();
+            listedIdle_ = true;
+            seat_->idle([weak = weak_from_this(), executor = socket_.get_executor()] {
+                asio::post(executor, [weak] {
+                    if (const auto self = weak.lock()) self->closeIfIdle();
+                });
+            });
+        }
         parser_.emplace();
         parser_->header_limit(kLongestHeader);
         // The limit depends on the route, which only the header tells.
@@ -138,7 +168,8 @@ private:
         parser_->body_limit(limit);
         phase_ = Phase::Admitting;
         deadline_.set(kPatience);
-        asio::post(commons_.services, [self = shared_from_this(), head = headOf(parser_->request)]() mutable {
+        asio::post(commons_.services, [self = shared_from_this(),
+                                       head = headOf(parser_->request, socket_)]() mutable {
             self->commons_.backend.admit(std::move(head), [self](Admission admission) {
                 asio::post(self->socket_.get_executor(), [self, admission = std::move(admission)]() mutable {
                     self->onAdmitted(std::move(admission));
@@ -150,7 +181,7 @@ private:
     void onAdmitted(Admission admission) {
         if (phase_ != Phase::Admitting) return;
         if (admission.refusal) return refuse(std::move(*admission.refusal));
-        share_.belongTo(admission.user);
+        share_.belongTo(admission.user, admission.address);
         // Held from the start, so that an upload that cannot fit is told so before it is sent.
         declared_ = parser_->content_length().value_or(0);
         if (!share_.resize(declared_)) return refuse(429, "too many uploads");
@@ -226,6 +257,11 @@ private:
         });
     }
 
+    /// Called to make room for a new connection: unless a request has begun since.
+    void closeIfIdle() {
+        if (phase_ == Phase::Header && input_.empty() && !parser_->got_some()) close();
+    }
+
     void close() {
         error_code ignored;
         socket_.close(ignored);
@@ -233,12 +269,15 @@ private:
     }
 
     Socket socket_;
+    std::unique_ptr<Occupancy::Seat> seat_;
     Commons& commons_;
     BodyBudget::Share share_;
     Deadline deadline_;
     Phase phase_ = Phase::Header;
     std::array<char, kReadSize> received_;
-    std::string input_;  ///< received and not yet parsed
+    std::string input_;       ///< received and not yet parsed
+    size_t largestHeld_ = 0;  ///< of input and body together
+    bool listedIdle_ = false;
     bool readingPaused_ = false;
     size_t declared_ = 0;  ///< the length of the body under way, where its header gave one
     Deadline::Clock::time_point bodyStart_;
@@ -249,14 +288,15 @@ private:
 
 }  // namespace
 
-void serveConnection(Socket socket, const std::string& address, Commons& commons) {
+void serveConnection(Socket socket, std::unique_ptr<Occupancy::Seat> seat, const std::string& address,
+                     Commons& commons) {
     error_code ignored;
     socket.non_blocking(true, ignored);
     socket.set_option(asio::ip::tcp::no_delay(true), ignored);
     const auto executor = socket.get_executor();
-    asio::post(executor, [connection = std::make_shared<Connection>(std::move(socket), address, commons)] {
-        connection->start();
-    });
+    asio::post(executor,
+               [connection = std::make_shared<Connection>(std::move(socket), std::move(seat), address,
+                                                          commons)] { connection->start(); });
 }
 
 }  // namespace quimbly::server

@@ -7,6 +7,8 @@
 
 #include "server/backend.h"
 #include "server/net/body_budget.h"
+#include "server/net/occupancy.h"
+#include "server/net/spare_memory.h"
 
 namespace quimbly::server {
 
@@ -17,11 +19,13 @@ struct Commons {
     Backend& backend;
     boost::asio::io_context& services;
     const BodyBudget& budget;
+    SpareMemory& spareMemory;
 };
 
 /// Speaks HTTP on the socket, one request after another, until the peer leaves, misbehaves or takes too long.
 /// The socket's own thread reads, parses and writes; the backend is called only on the thread that runs the
 /// services. `address` is the sender's, as the budget counts it.
-void serveConnection(Socket socket, const std::string& address, Commons& commons);
+void serveConnection(Socket socket, std::unique_ptr<Occupancy::Seat> seat, const std::string& address,
+                     Commons& commons);
 
 }  // namespace quimbly::server

@@ -12,6 +12,7 @@
 #include <boost/asio/signal_set.hpp>
 
 #include "server/base/disk.h"
+#include "server/base/sender.h"
 #include "server/net/asio_runtime.h"
 #include "server/net/connection.h"
 
@@ -67,26 +68,25 @@ private:
     size_t next_ = 0;
 };
 
-/// Whom a peer's limits count against: one IPv4 address, or one IPv6 network of 64 bits, as that is what
-/// a single subscriber is given.
-std::string senderOf(const tcp::endpoint& peer) {
-    asio::ip::address address = peer.address();
-    if (address.is_v6() && address.to_v6().is_v4_mapped())
-        address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
-    if (address.is_v4()) return address.to_string();
-    asio::ip::address_v6::bytes_type bytes = address.to_v6().to_bytes();
-    std::fill(bytes.begin() + 8, bytes.end(), 0);
-    return asio::ip::address_v6(bytes).to_string() + "/64";
+/// The descriptors that the server needs beside its connections: the store, the threads' own, files.
+constexpr rlim_t kDescriptorsKept = 100;
+
+/// As many connections as the open-file limit leaves room for.
+size_t mostConnections() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1000;
+    return limit.rlim_cur > 2 * kDescriptorsKept ? limit.rlim_cur - kDescriptorsKept : limit.rlim_cur / 2;
 }
 
 class Listener {
 public:
-    Listener(asio::io_context& io, Runtime& runtime, NetworkThreads& network,
-             const ListenAddress& address) try
+    Listener(asio::io_context& io, Runtime& runtime, NetworkThreads& network, const ListenAddress& address,
+             const NetworkOptions& options) try
         : io_(io),
           runtime_(runtime),
           network_(network),
-          acceptor_(io, tcp::resolver(io).resolve(address.host, std::to_string(address.port))->endpoint()) {
+          acceptor_(io, tcp::resolver(io).resolve(address.host, std::to_string(address.port))->endpoint()),
+          occupancy_({.perAddress = options.connectionsPerAddress, .total = mostConnections()}) {
     } catch (const boost::system::system_error& failure) {
         throw std::runtime_error(
             fmt::format("cannot listen on {}:{}: {}", address.host, address.port, failure.code().message()));
@@ -104,8 +104,9 @@ public:
     }
 
     void accept(Backend& backend) {
-        commons_.emplace(Commons{backend, io_, budget_});
+        commons_.emplace(Commons{backend, io_, budget_, spareMemory_});
         acceptNext();
+        giveBackMemory();
     }
 
 private:
@@ -121,15 +122,25 @@ private:
             boost::system::error_code gone;
             const tcp::endpoint peer = socket.remote_endpoint(gone);
             if (gone) return;
-            serveConnection(std::move(socket), senderOf(peer), *commons_);
+            const std::string sender = senderAt(peer.address().to_string());
+            // Closed at once: answering would cost what the limit is there to save.
+            if (auto seat = occupancy_.enter(sender))
+                serveConnection(std::move(socket), std::move(seat), sender, *commons_);
         });
+    }
+
+    void giveBackMemory() {
+        spareMemory_.giveBack();
+        runtime_.after(10s, [this] { giveBackMemory(); });
     }
 
     asio::io_context& io_;
     Runtime& runtime_;
     NetworkThreads& network_;
     tcp::acceptor acceptor_;
+    Occupancy occupancy_;
     BodyBudget budget_;
+    SpareMemory spareMemory_;
     std::optional<Commons> commons_;
 };
 
@@ -143,7 +154,7 @@ void raiseOpenFileLimit() {
 
 }  // namespace
 
-void serve(const ListenAddress& address, BackendOptions options) {
+void serve(const ListenAddress& address, BackendOptions options, const NetworkOptions& network) {
     raiseOpenFileLimit();
     // The services hold connections in their answers to come, so the network threads end after them.
     NetworkThreads threads(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
@@ -152,7 +163,7 @@ void serve(const ListenAddress& address, BackendOptions options) {
     signals.async_wait([&io](boost::system::error_code, int) { io.stop(); });
 
     AsioRuntime runtime(io);
-    Listener listener(io, runtime, threads, address);
+    Listener listener(io, runtime, threads, address, network);
     if (options.publicUrl.empty()) options.publicUrl = listener.url();
     Backend backend(options, runtime);
     listener.accept(backend);

@@ -5,8 +5,14 @@
 
 namespace quimbly::server {
 
+struct NetworkOptions {
+    /// Phones behind one address share it. 0 sets no limit, for a proxy in front that sets its own, as every
+    /// connection comes from it.
+    size_t connectionsPerAddress = 256;
+};
+
 /// Runs the server until SIGINT or SIGTERM, and writes the phones' settings file once it is listening.
 /// An empty public address stands for the one it listens on. Throws when it cannot start.
-void serve(const ListenAddress& address, BackendOptions options);
+void serve(const ListenAddress& address, BackendOptions options, const NetworkOptions& network = {});
 
 }  // namespace quimbly::server

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace quimbly::server {
+
+/// Counts the open connections, by address and in all. Near the limit of all, the connections that wait for
+/// nothing but a next request make room for new ones, the longest waiting first. Seats may live on different
+/// threads.
+class Occupancy {
+    struct State;
+
+public:
+    struct Limits {
+        size_t perAddress;  ///< 0 for no limit
+        size_t total;
+    };
+
+    /// One open connection's place, given up with this object.
+    class Seat {
+    public:
+        Seat(std::shared_ptr<State> state, std::string address)
+            : state_(std::move(state)), address_(std::move(address)) {}
+        ~Seat();
+        Seat(const Seat&) = delete;
+        Seat& operator=(const Seat&) = delete;
+
+        /// The connection waits for its next request, and `close` may be called, on any thread, to make room.
+        void idle(std::function<void()> close);
+        void busy();
+
+    private:
+        friend class Occupancy;
+
+        std::shared_ptr<State> state_;
+        std::string address_;
+        bool idle_ = false;
+        std::list<Seat*>::iterator queued_;
+        std::function<void()> close_;
+    };
+
+    explicit Occupancy(Limits limits) : state_(std::make_shared<State>(limits)) {}
+
+    /// A seat for a new connection from this address, or none when there is no room for it.
+    std::unique_ptr<Seat> enter(const std::string& address);
+
+private:
+    struct State {
+        explicit State(Limits given) : limits(given) {}
+        void leaveQueue(Seat& seat);
+
+        const Limits limits;
+        std::mutex mutex;
+        size_t total = 0;
+        std::map<std::string, size_t, std::less<>> byAddress;
+        std::list<Seat*> idle;  ///< the longest waiting first
+    };
+
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace quimbly::server
