@@ -53,5 +53,27 @@ TEST_F(Photos, RenameGivesOnlyOnesOwnUploadOnlyOnesOwnName) {
     EXPECT_EQ(fileServer({}, "/upload/a.jpg", jpeg_).error(), "400/209");
 }
 
+TEST_F(Photos, AnUploadThatIsNotNamedWithinAnHourGoes) {
+    const std::string annsName = ann_.id + ".jpg";
+    const std::string named = upload(ann_, jpeg_), forgotten = upload(bob_, "forgotten");
+    EXPECT_EQ(rename(ann_, named, annsName), 200);
+    runtime_.advance(std::chrono::minutes(59));
+    EXPECT_EQ(get("/" + forgotten).body, "forgotten");
+
+    runtime_.advance(std::chrono::minutes(2));
+    EXPECT_EQ(get("/" + forgotten).status, 404);
+    EXPECT_EQ(rename(bob_, forgotten, bob_.id + ".jpg"), 400);
+    EXPECT_EQ(get("/files/" + annsName).body, jpeg_) << "a named photo stays";
+}
+
+TEST_F(Photos, OnlyTheNewestUploadsOfAUserWaitForTheirName) {
+    std::vector<std::string> uploads;
+    for (int i = 0; i < 5; ++i) uploads.push_back(upload(ann_, "upload " + std::to_string(i)));
+    const std::string bobs = upload(bob_, "bob's");
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(get("/" + uploads[i]).status, i < 2 ? 404 : 200) << i;
+    EXPECT_EQ(get("/" + bobs).status, 200);
+    EXPECT_EQ(rename(ann_, uploads[4], ann_.id + ".jpg"), 200);
+}
+
 }  // namespace
 }  // namespace quimbly::server

@@ -104,7 +104,9 @@ TEST_F(RecentVesks, RowsKeptByAnOlderServerStillArrive) {
     backend_.reset();
     {
         SQLite::Database db((folder_ / "data" / "quimbly.sqlite").string(), SQLite::OPEN_READWRITE);
-        db.exec("ALTER TABLE recent_vesks DROP COLUMN bytes; PRAGMA user_version = 1");
+        db.exec(
+            "ALTER TABLE recent_vesks DROP COLUMN bytes; DROP INDEX profile_photos_by_expiry;"
+            "ALTER TABLE profile_photos DROP COLUMN expires; PRAGMA user_version = 1");
     }
     restart();
     write(ann_, bob_, "new");

@@ -8,7 +8,7 @@
 namespace quimbly::server {
 namespace {
 
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 constexpr int kBusyMilliseconds = 5000;
 
 constexpr const char* kSchema = R"sql(
@@ -35,13 +35,16 @@ constexpr const char* kSchema = R"sql(
     CREATE TABLE reports (id TEXT NOT NULL, row TEXT NOT NULL);
 
     CREATE TABLE vesk_photos (name TEXT PRIMARY KEY, bytes BLOB NOT NULL);
-    CREATE TABLE profile_photos (name TEXT PRIMARY KEY, owner TEXT NOT NULL, bytes BLOB NOT NULL);
+    -- An upload that has not been given its owner's name yet goes at `expires`.
+    CREATE TABLE profile_photos (
+        name TEXT PRIMARY KEY, owner TEXT NOT NULL, bytes BLOB NOT NULL, expires INTEGER);
+    CREATE INDEX profile_photos_by_expiry ON profile_photos (expires) WHERE expires IS NOT NULL;
 
     -- A device is known by the fingerprint of its token.
     CREATE TABLE devices (device TEXT PRIMARY KEY, badge INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
     CREATE TABLE tags (tag TEXT, device TEXT, PRIMARY KEY (tag, device)) WITHOUT ROWID;
 
-    PRAGMA user_version = 2;
+    PRAGMA user_version = 3;
 )sql";
 
 /// From each version to the next.
@@ -50,6 +53,13 @@ constexpr const char* kUpgrades[] = {
     ALTER TABLE recent_vesks ADD COLUMN bytes INTEGER NOT NULL DEFAULT 0;
     UPDATE recent_vesks SET bytes = length(CAST(row AS BLOB));
     PRAGMA user_version = 2;
+)sql",
+    // Uploads from before are long due.
+    R"sql(
+    ALTER TABLE profile_photos ADD COLUMN expires INTEGER;
+    UPDATE profile_photos SET expires = 0 WHERE name <> owner || '.jpg';
+    CREATE INDEX profile_photos_by_expiry ON profile_photos (expires) WHERE expires IS NOT NULL;
+    PRAGMA user_version = 3;
 )sql",
 };
 static_assert(std::size(kUpgrades) == kSchemaVersion - 1);

@@ -1,6 +1,7 @@
 #include "server/files/file_server.h"
 
 #include "server/base/secrets.h"
+#include "server/base/text.h"
 #include "server/cloud/cloud_api.h"
 #include "server/cloud/photo.h"
 
@@ -8,12 +9,29 @@ namespace quimbly::server {
 namespace {
 
 const std::string kFolder = "files/";
+/// Long enough for a phone to give its upload its name, however slow its connection.
+constexpr auto kUploadLifetime = std::chrono::hours(1);
+/// How many uploads of one user wait for their name at most; the oldest go first.
+constexpr int64_t kWaitingUploads = 3;
+
+/// Uploads that nobody named in time go, whoever's they are.
+void dropExpired(Database& db, Time now) {
+    Query(db, "DELETE FROM profile_photos WHERE expires <= ?", unixSeconds(now)).run();
+}
 
 Response upload(UserRequest& request) {
     if (request.call.body().empty()) refuse(CloudError::EmptyFile, "The file is empty.");
+    const Time now = request.call.arrival();
+    dropExpired(request.db, now);
+    Query(
+        request.db,
+        "DELETE FROM profile_photos WHERE owner = ? AND expires IS NOT NULL AND rowid NOT IN ("
+        "SELECT rowid FROM profile_photos WHERE owner = ? AND expires IS NOT NULL ORDER BY rowid DESC LIMIT ?)",
+        request.caller.id, request.caller.id, kWaitingUploads - 1)
+        .run();
     const std::string name = randomHex(request.context.runtime, 32) + ".jpg";
-    Query(request.db, "INSERT INTO profile_photos VALUES (?, ?, ?)", name, request.caller.id,
-          Blob{request.call.body()})
+    Query(request.db, "INSERT INTO profile_photos VALUES (?, ?, ?, ?)", name, request.caller.id,
+          Blob{request.call.body()}, unixSeconds(now + kUploadLifetime))
         .run();
     return jsonResponse({{"result", {{"file", kFolder + name}}}}, 201);
 }
@@ -27,7 +45,9 @@ Response renameUpload(UserRequest& request) {
     const std::string ownName = request.caller.id + ".jpg";
     if (nameIn(textOf(parameters, "newpath")) != ownName)
         refuse(CloudError::FunctionFailed, "That is not your name.");
-    Query move(request.db, "UPDATE OR REPLACE profile_photos SET name = ? WHERE name = ? AND owner = ?",
+    dropExpired(request.db, request.call.arrival());
+    Query move(request.db,
+               "UPDATE OR REPLACE profile_photos SET name = ?, expires = NULL WHERE name = ? AND owner = ?",
                ownName, nameIn(textOf(parameters, "filepath")), request.caller.id);
     if (move.run() == 0) refuse(CloudError::FunctionFailed, "That is not your upload.");
     return jsonResponse({{"result", {{"file", kFolder + ownName}}}});
@@ -49,8 +69,11 @@ void addFileServer(Context& context) {
     context.router.add("POST", "/upload/:name", users.asUser(upload), kLargestPhoto, guard);
     context.router.add("POST", "/functions/rename", users.asUser(renameUpload), Router::kSmallBody, guard);
     context.router.add("GET", "/files/:name", [&context](const Call& call) {
-        context.store.answer(call, [name = std::string(call->path("name"))](Database& db) {
-            return photoResponse(Query(db, "SELECT bytes FROM profile_photos WHERE name = ?", name));
+        const int64_t now = unixSeconds(call->arrival());
+        context.store.answer(call, [name = std::string(call->path("name")), now](Database& db) {
+            return photoResponse(Query(
+                db, "SELECT bytes FROM profile_photos WHERE name = ? AND (expires IS NULL OR expires > ?)",
+                name, now));
         });
     });
 }
