@@ -45,13 +45,13 @@ void Network::send(const std::shared_ptr<Exchange>& exchange, HttpRequest reques
     exchange->hangUp = http_.send(std::move(request), lifetime_.guard(std::move(answered)));
 }
 
-void Network::download(std::string url, File file, std::function<void(bool)> done) {
+Callback Network::download(std::string url, File file, std::function<void(bool)> done, size_t maxBytes) {
     if (!file.isSafe()) url.clear();
-    request({.url = std::move(url), .maxReplyBytes = kMaxDownloadBytes, .lane = HttpRequest::Lane::Downloads},
-            [this, file = std::move(file), done = std::move(done)](const HttpResponse& response) {
-                const bool stored = response.status == 200 && files_.write(file, response.body);
-                if (done) done(stored);
-            });
+    return request({.url = std::move(url), .maxReplyBytes = maxBytes, .lane = HttpRequest::Lane::Downloads},
+                   [this, file = std::move(file), done = std::move(done)](const HttpResponse& response) {
+                       const bool stored = response.status == 200 && files_.write(file, response.body);
+                       if (done) done(stored);
+                   });
 }
 
 }  // namespace quimbly

@@ -17,8 +17,10 @@ public:
     /// Only a GET without headers follows redirects, so that no key or token travels to another host.
     Callback request(HttpRequest request, HttpHandler done);
 
-    /// Leaves no file unless it succeeded. Calls `done` (which may be empty) once, later.
-    void download(std::string url, File file, std::function<void(bool stored)> done = {});
+    /// Leaves no file unless it succeeded. Calls `done` (which may be empty) once, later, unless the result
+    /// is called first to hang up, which also leaves no file.
+    Callback download(std::string url, File file, std::function<void(bool stored)> done = {},
+                      size_t maxBytes = kMaxDownloadBytes);
 
 private:
     struct Exchange;

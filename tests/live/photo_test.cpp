@@ -23,6 +23,10 @@ protected:
 
     const Matcher<std::pair<std::string, std::string>> taken =
         Pair(StartsWith("pic"), "images/masks/iconmask4.png");
+
+    static std::vector<std::string> temporaryFiles(Phone& phone) {
+        return phone.hardware.files.list(Folder::Temporary);
+    }
 };
 
 TEST_F(Photo, ItFliesMaskedOnBothPhonesAndLeavesTheStore) {
@@ -35,10 +39,33 @@ TEST_F(Photo, ItFliesMaskedOnBothPhonesAndLeavesTheStore) {
     EXPECT_THAT(photos(ada), IsEmpty());
     world.run(100ms);
     EXPECT_THAT(photos(ada), ElementsAre(taken));
+    // On the screen the photos need their files no longer.
+    EXPECT_THAT(temporaryFiles(ada), IsEmpty());
+    EXPECT_THAT(temporaryFiles(bram), IsEmpty());
 
     forge(published(ada, Action::Photo).at(0).id + ",10,0,F,0");
     EXPECT_THAT(photos(bram),
                 ElementsAre(taken, Pair("images/defaultpic.png", "images/masks/iconmask1.png")));
+}
+
+TEST_F(Photo, LeavingDeletesThePhotosStillOnTheirWayAndFetchesNoMore) {
+    bram.link.holdUp = [](const HttpRequest& request) {
+        return request.url.find("/files/") != std::string::npos ? 10s : 0ms;
+    };
+    openCamera();
+    ada.takePhoto();
+    world.run(3s);
+    ASSERT_THAT(bram.link.sentTo("/files/"), SizeIs(1));
+    ada.hardware.files.write({Folder::Temporary, "pic1.jpg"}, "left by an earlier run");
+    ada.hardware.files.write({Folder::Temporary, "tb1.mp3"}, "a snippet");
+    bram.leaveVesk();
+    ASSERT_TRUE(world.runUntil([&] { return ada.hasAlert(); }));
+    ada.answer(1);
+    world.run(15s);
+    ASSERT_FALSE(ada.shows(scene::veskactive));
+    EXPECT_THAT(temporaryFiles(ada), ElementsAre("tb1.mp3"));
+    EXPECT_THAT(temporaryFiles(bram), IsEmpty());
+    EXPECT_THAT(bram.link.sentTo("deletepic"), IsEmpty());
 }
 
 TEST_F(Photo, ACancelledCameraOrAFailedUploadBringsBackTheAvatar) {
@@ -67,13 +94,14 @@ TEST_F(Photo, OneUploadedAfterTheVeskLeavesTheStore) {
 }
 
 TEST_F(Photo, OneThatCannotBeShownGivesTheDefaultPictureAndIsNotDeleted) {
-    const HttpResponse answers[] = {{}, {404}, {200, "no picture"}};
+    const std::string tooLarge = "\xFF\xD8\xFF" + std::string(4 << 20, 'x');
+    const HttpResponse answers[] = {{}, {404}, {200, "no picture"}, {200, tooLarge}};
     for (const HttpResponse& answer : answers) {
         bram.link.answer("photos.example", answer);
         forge("http://photos.example/a.jpg,1,0,F,a.jpg");
     }
     forge("file:///etc/passwd,1,0,F,a.jpg");
-    EXPECT_THAT(photos(bram), AllOf(SizeIs(4), Each(Key("images/defaultpic.png"))));
+    EXPECT_THAT(photos(bram), AllOf(SizeIs(5), Each(Key("images/defaultpic.png"))));
     EXPECT_THAT(bram.link.sentTo("passwd"), IsEmpty());
     EXPECT_THAT(bram.link.sentTo("deletepic"), IsEmpty());
 }
