@@ -3,12 +3,16 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
+#include <optional>
 
 namespace quimbly {
 namespace {
 
 QNetworkRequest toQt(const HttpRequest& request) {
     QNetworkRequest result(QUrl::fromEncoded(QByteArray::fromStdString(request.url)));
+    // Uncompressed, a whole body is as long as its header says, which tells it from one that a closed
+    // connection cut short: Qt may finish that one without an error.
+    result.setRawHeader("Accept-Encoding", "identity");
     for (const auto& [name, value] : request.headers) {
         result.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
     }
@@ -31,6 +35,9 @@ class Exchange : public QObject {
 public:
     Exchange(QNetworkReply* reply, const HttpRequest& request, HttpHandler done)
         : QObject(reply), reply_(*reply), room_(request.maxReplyBytes), done_(std::move(done)) {
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+            if (declaredLength().value_or(0) > room_) finish({});
+        });
         connect(reply, &QNetworkReply::readyRead, this, [this] {
             if (!collect()) finish({});
         });
@@ -47,7 +54,14 @@ public:
     }
 
 private:
-    /// Returns whether the body still fits. Reads in pieces, since a compressed body can be of any size.
+    std::optional<size_t> declaredLength() const {
+        const QVariant length = reply_.header(QNetworkRequest::ContentLengthHeader);
+        if (!length.isValid()) return std::nullopt;
+        return length.toULongLong();
+    }
+
+    /// Returns whether the body still fits. Reads in pieces, since a body without a declared length can be of
+    /// any size.
     bool collect() {
         constexpr qint64 kPiece = 64 << 10;
         while (body_.size() <= room_ && reply_.isOpen()) {
@@ -60,6 +74,8 @@ private:
 
     HttpResponse response() {
         if (brokeOff(reply_.error())) return {};
+        // A chunked body has no length to check, and Qt does not tell whether its last chunk came.
+        if (const auto declared = declaredLength(); declared && body_.size() != *declared) return {};
         return {reply_.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), std::move(body_),
                 reply_.rawHeader("Location").toStdString()};
     }
