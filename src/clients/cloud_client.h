@@ -5,6 +5,9 @@
 
 namespace quimbly {
 
+/// The cloud database and the file server store no larger photo, so none larger is fetched.
+inline constexpr size_t kLargestPhoto = 4 << 20;
+
 /// The service's error codes that the app tells apart.
 enum class CloudError {
     None = 0,

@@ -5,6 +5,12 @@
 #include "engine/util/url.h"
 
 namespace quimbly {
+namespace {
+
+/// The service answers an upload or a rename in a few words.
+constexpr size_t kLongestReply = 64 << 10;
+
+}  // namespace
 
 std::string FileServerClient::fileUrl(const std::string& name) const {
     return origin() + "/files/" + percentEncode(name);
@@ -39,7 +45,8 @@ HttpRequest FileServerClient::prepare(const std::string& path, std::string conte
                         {"X-Parse-Session-Token", cloud_.sessionToken()},
                         {"Content-Type", std::move(contentType)}},
             .body = std::move(body),
-            .timeout = 60s};
+            .timeout = 60s,
+            .maxReplyBytes = kLongestReply};
 }
 
 }  // namespace quimbly

@@ -10,6 +10,8 @@ namespace {
 constexpr int kPlatform = 0;
 /// Sounds like a success, but is how the service says that it does not know the device.
 constexpr int kUnknownDevice = 202;
+/// The service answers a change or a push in a few words.
+constexpr size_t kLongestReply = 64 << 10;
 
 }  // namespace
 
@@ -39,7 +41,8 @@ HttpRequest PushClient::prepare(std::string method, const std::string& path, con
     return {.method = std::move(method),
             .url = settings_.pushUrl + path,
             .headers = {{"x-pushbots-appid", settings_.pbAppId}, {"Content-Type", "application/json"}},
-            .body = writeJson(body)};
+            .body = writeJson(body),
+            .maxReplyBytes = kLongestReply};
 }
 
 void PushClient::change(const std::string& path, Json body, Handler done) {

@@ -9,6 +9,9 @@ namespace {
 constexpr Millis kPollTimeout = 75s;
 constexpr int kLongestBackOffSteps = 5;
 constexpr int kUnknownDevice = 404;
+/// A poll hands out at most the 100 notifications that an inbox keeps, each made from a push of 16 KiB at
+/// most.
+constexpr size_t kLongestReply = 100 * ((16 << 10) + 512);
 
 Notification readNotification(const Json& item) {
     Notification notification{.sound = textOr(member(item, "sound"))};
@@ -38,6 +41,7 @@ void PushInbox::poll() {
         {.url = settings_.pushUrl + "/poll" + (cursor_ ? "?after=" + std::to_string(*cursor_) : ""),
          .headers = {{"x-pushbots-appid", settings_.pbAppId}, {"x-device-token", token_}},
          .timeout = kPollTimeout,
+         .maxReplyBytes = kLongestReply,
          .lane = HttpRequest::Lane::Realtime},
         [this](const HttpResponse& response) { received(response); });
 }

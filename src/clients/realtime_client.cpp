@@ -13,6 +13,9 @@ constexpr Millis kCallTimeout = 10s;
 constexpr Millis kPollTimeout = 310s;
 constexpr Millis kRetryDelay = 500ms;
 constexpr int64_t kTokensPerSecond = 10'000'000;
+/// A poll hands out at most the 100 messages that a channel keeps, of 32 KiB each, with the channel's name
+/// and the message's time around each. The other answers are a few words.
+constexpr size_t kLongestReply = 100 * ((32 << 10) + 512);
 
 }  // namespace
 
@@ -105,6 +108,7 @@ void RealtimeClient::unsubscribe(const std::string& channel) {
 HttpRequest RealtimeClient::prepare(const std::string& path, Millis timeout) const {
     return {.url = settings_.realtimeUrl + path + "?uuid=" + uuid_,
             .timeout = timeout,
+            .maxReplyBytes = kLongestReply,
             .lane = HttpRequest::Lane::Realtime};
 }
 

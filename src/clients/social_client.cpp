@@ -8,6 +8,8 @@ namespace {
 
 constexpr const char* kCredential = "social-token";
 constexpr int kBadToken = 190;
+/// The graph answers with one page at most, of a few thousand people at some hundred bytes each.
+constexpr size_t kLongestReply = 2 << 20;
 
 }  // namespace
 
@@ -37,7 +39,8 @@ void SocialClient::login(Alert sheet, std::function<void(Login)> done) {
             button <= ids.size() ? fetchToken(ids[button - 1], done) : done(Login::Cancelled);
         });
     };
-    engine_.network.request({.url = settings_.graphUrl + "/login/people"}, std::move(offer));
+    engine_.network.request({.url = settings_.graphUrl + "/login/people", .maxReplyBytes = kLongestReply},
+                            std::move(offer));
 }
 
 void SocialClient::requestPermissions(std::vector<std::string> permissions) {
@@ -55,7 +58,7 @@ void SocialClient::request(const std::string& path, const std::string& fields,
                            std::function<void(const Json&)> done) {
     const std::string query = "?fields=" + percentEncode(fields) +
                               "&access_token=" + percentEncode(cachedToken().value_or(AccessToken()).token);
-    engine_.network.request({.url = settings_.graphUrl + "/" + path + query},
+    engine_.network.request({.url = settings_.graphUrl + "/" + path + query, .maxReplyBytes = kLongestReply},
                             [this, done = std::move(done)](const HttpResponse& response) {
                                 const Json reply = parseJson(response.body);
                                 const Json& error = member(reply, "error");
@@ -72,7 +75,8 @@ void SocialClient::fetchToken(const std::string& personId, std::function<void(Lo
     engine_.network.request({.method = "POST",
                              .url = settings_.graphUrl + "/login/token",
                              .headers = {{"Content-Type", "application/json"}},
-                             .body = writeJson({{"id", personId}})},
+                             .body = writeJson({{"id", personId}}),
+                             .maxReplyBytes = kLongestReply},
                             [this, done = std::move(done)](const HttpResponse& response) {
                                 const Json reply = parseJson(response.body);
                                 const std::string token = textOr(member(reply, "access_token"));

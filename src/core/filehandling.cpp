@@ -58,7 +58,7 @@ void FileHandling::download(const Person& person, const File& file, std::functio
     if (!first) return;
 
     const bool social = person.ltype == LoginType::Social;
-    app_.engine.network.download(pictureUrl(person), file, [this, file, social](bool stored) {
+    app_.engine.network.download(pictureUrl(person), file, kLargestPhoto, [this, file, social](bool stored) {
         const auto waiters = downloading_.extract(file);
         if (!stored && social) spdlog::warn("Network error - could not download images from Facebook");
         if (!waiters) return;

@@ -45,7 +45,7 @@ void Network::send(const std::shared_ptr<Exchange>& exchange, HttpRequest reques
     exchange->hangUp = http_.send(std::move(request), lifetime_.guard(std::move(answered)));
 }
 
-Callback Network::download(std::string url, File file, std::function<void(bool)> done, size_t maxBytes) {
+Callback Network::download(std::string url, File file, size_t maxBytes, std::function<void(bool)> done) {
     if (!file.isSafe()) url.clear();
     return request({.url = std::move(url), .maxReplyBytes = maxBytes, .lane = HttpRequest::Lane::Downloads},
                    [this, file = std::move(file), done = std::move(done)](const HttpResponse& response) {

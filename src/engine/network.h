@@ -9,18 +9,16 @@ namespace quimbly {
 /// HTTP as the app may use it: http and https only, also after a redirect.
 class Network {
 public:
-    static constexpr size_t kMaxDownloadBytes = 10 << 20;
-
     Network(Http& http, Files& files, Timers& timers) : http_(http), files_(files), timers_(timers) {}
 
     /// Calls `done` (which may be empty) once, later, unless the result is called first to hang up.
     /// Only a GET without headers follows redirects, so that no key or token travels to another host.
     Callback request(HttpRequest request, HttpHandler done);
 
-    /// Leaves no file unless it succeeded. Calls `done` (which may be empty) once, later, unless the result
-    /// is called first to hang up, which also leaves no file.
-    Callback download(std::string url, File file, std::function<void(bool stored)> done = {},
-                      size_t maxBytes = kMaxDownloadBytes);
+    /// Leaves no file unless it succeeded; a file larger than `maxBytes` is not fetched. Calls `done` (which
+    /// may be empty) once, later, unless the result is called first to hang up, which also leaves no file.
+    Callback download(std::string url, File file, size_t maxBytes,
+                      std::function<void(bool stored)> done = {});
 
 private:
     struct Exchange;

@@ -33,7 +33,7 @@ TEST_F(LiveClients, MessagesFlowInOrderWhileFiftyDownloadsStall) {
     const std::string silence = phone_.settings.realtimeUrl + "/v2/subscribe/" +
                                 phone_.settings.subscribeKey + "/silent/0?uuid=download&tt=1";
     for (int n = 0; n < 50; ++n) {
-        phone_.engine.network.download(silence, {Folder::Temporary, "stalled"},
+        phone_.engine.network.download(silence, {Folder::Temporary, "stalled"}, 1 << 10,
                                        [&](bool) { ++downloadsEnded; });
     }
     listen(realtime_);

@@ -24,12 +24,13 @@ class Fetching : public EngineTest {
 protected:
     std::optional<bool> download(std::string url, const File& file) {
         std::optional<bool> stored;
-        network_.download(std::move(url), file, [&](bool result) { stored = result; });
+        network_.download(std::move(url), file, kLimit, [&](bool result) { stored = result; });
         EXPECT_FALSE(stored) << "reported before it returned";
         run(1s);
         return stored;
     }
 
+    static constexpr size_t kLimit = 1 << 10;
     Files& files_ = engine_.device.files;
     CannedHttp http_{engine_.timers};
     Network network_{http_, files_, engine_.timers};
@@ -47,7 +48,7 @@ TEST_F(Fetching, ADownloadFollowsRedirects) {
 TEST_F(Fetching, AFailedDownloadLeavesNoFileAndNeverLeavesTheWeb) {
     http_.pages = {{"http://a/loop", {302, "", "/loop"}},
                    {"http://a/local", {302, "", "file://localhost/etc/passwd"}},
-                   {"http://a/huge", {200, std::string(Network::kMaxDownloadBytes + 1, 'x')}}};
+                   {"http://a/huge", {200, std::string(kLimit + 1, 'x')}}};
     for (const char* url : {"http://a/missing", "http://a/loop", "http://a/local", "http://a/huge",
                             "file:///etc/passwd", "ftp://a/b", "-"}) {
         EXPECT_EQ(download(url, photo_), false) << url;

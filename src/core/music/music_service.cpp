@@ -13,6 +13,8 @@ namespace quimbly {
 namespace {
 
 constexpr UnixTime kRenewalMargin = 600;
+/// A page of tracks or playlists, with their albums and artists, comes to some hundred kilobytes.
+constexpr size_t kLongestReply = 4 << 20;
 
 std::string base64(std::string_view bytes) {
     std::string text(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
@@ -37,7 +39,8 @@ void MusicService::setSpotifyToken() {
          .url = settings.spotifyAccountsUrl + "/api/token",
          .headers = {{"Authorization", "Basic " + base64(settings.clientIdSP + ":" + settings.secretKeySP)},
                      {"Content-Type", "application/x-www-form-urlencoded"}},
-         .body = "grant_type=client_credentials"},
+         .body = "grant_type=client_credentials",
+         .maxReplyBytes = kLongestReply},
         [this](const HttpResponse& response) {
             const Json reply = parseJson(response.body);
             const std::string token = textOr(member(reply, "access_token"));
@@ -82,6 +85,7 @@ HttpRequest MusicService::requestTo(std::string url) const {
 }
 
 void MusicService::get(HttpRequest request, Handler done) {
+    request.maxReplyBytes = kLongestReply;
     app_.engine.network.request(std::move(request),
                                 [&asked = source(), done = std::move(done)](const HttpResponse& response) {
                                     done(asked, response.ok() ? parseJson(response.body) : Json());

@@ -5,6 +5,12 @@
 #include "core/context.h"
 
 namespace quimbly {
+namespace {
+
+/// A preview of half a minute, or its cover, is well under a megabyte.
+constexpr size_t kLargestFile = 4 << 20;
+
+}  // namespace
 
 Image addCover(const Group& parent, const File& cover, Point centre, double side) {
     const Image image = parent.addImage(cover, centre, square(side));
@@ -12,7 +18,7 @@ Image addCover(const Group& parent, const File& cover, Point centre, double side
 }
 
 void Snippets::downloadAudio(const TrackEntry& track, std::function<void(bool)> done) {
-    app_.engine.network.download(track.snipAudio, SnippetFiles::downloaded(track.id).audio,
+    app_.engine.network.download(track.snipAudio, SnippetFiles::downloaded(track.id).audio, kLargestFile,
                                  [this, done = std::move(done)](bool stored) {
                                      app_.state.music.newTBDownloaded |= stored;
                                      if (!stored) spdlog::warn("ERROR IN DOWNLOADING TRACK");
@@ -20,14 +26,18 @@ void Snippets::downloadAudio(const TrackEntry& track, std::function<void(bool)> 
                                  });
 }
 
+void Snippets::downloadCover(const TrackEntry& track, std::function<void(bool)> done) {
+    app_.engine.network.download(track.snipPic, SnippetFiles::downloaded(track.id).cover, kLargestFile,
+                                 std::move(done));
+}
+
 void Snippets::downloadCovers(const std::vector<TrackEntry>& tracks, Callback done) {
     if (tracks.empty()) return done();
     const auto running = std::make_shared<size_t>(tracks.size());
     for (const TrackEntry& track : tracks) {
-        app_.engine.network.download(track.snipPic, SnippetFiles::downloaded(track.id).cover,
-                                     [running, done](bool) {
-                                         if (--*running == 0) done();
-                                     });
+        downloadCover(track, [running, done](bool) {
+            if (--*running == 0) done();
+        });
     }
 }
 

@@ -39,6 +39,7 @@ public:
     explicit Snippets(Context& app) : app_(app) {}
 
     void downloadAudio(const TrackEntry& track, std::function<void(bool stored)> done);
+    void downloadCover(const TrackEntry& track, std::function<void(bool stored)> done);
     /// All at once. `done` is called when every download has ended, however it did.
     void downloadCovers(const std::vector<TrackEntry>& tracks, Callback done);
 

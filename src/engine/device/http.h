@@ -21,7 +21,9 @@ struct HttpRequest {
     std::string body;
     /// For the whole exchange.
     Millis timeout = 30s;
-    /// The servers hand out waiting rows in replies of no more than this.
+    /// Each client sets what its service can legitimately send, so that no answer fills the phone's memory.
+    /// The cloud database's calls keep this, the largest: the servers hand out waiting rows in replies of no
+    /// more than this.
     size_t maxReplyBytes = 64 << 20;
     Lane lane = Lane::Calls;
 };

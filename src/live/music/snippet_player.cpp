@@ -30,8 +30,7 @@ void SnippetPlayer::newremoteveskbeat(const Element& element) {
             const auto audio = vesk_.app.device.files.read(SnippetFiles::downloaded(snippet.id).audio);
             stored = stored && audio && looksLikeMp3(*audio);
             if (!stored || snippet.snipPic == kNone) return coverDone(stored);
-            vesk_.app.engine.network.download(snippet.snipPic, SnippetFiles::downloaded(snippet.id).cover,
-                                              coverDone);
+            vesk_.app.snippets.downloadCover(snippet, coverDone);
         }));
 }
 

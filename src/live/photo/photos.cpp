@@ -9,8 +9,6 @@ namespace {
 
 constexpr Size kSize = square(3 * Palettes::iconsize);
 constexpr Millis kFade = 15s;
-/// The store takes no larger photo, so a larger answer is not worth fetching on.
-constexpr size_t kLargestPhoto = 4 << 20;
 
 bool isPhotoFile(const std::string& name) {
     return name.starts_with("pic") && name.ends_with(".jpg");
@@ -44,15 +42,14 @@ void Photos::showReceivedPhoto(const Element& element) {
     const int mask = choiceIn(element.x, Palettes::masknr).value_or(1);
     const int id = ++lastFetch_;
     fetching_[id] = vesk_.app.engine.network.download(
-        element.id, file,
+        element.id, file, kLargestPhoto,
         vesk_.visit.guard([this, id, file, mask, storedName = element.lastmove](bool stored) {
             fetching_.erase(id);
             const bool shown =
                 fly(stored ? std::optional(file) : std::nullopt, mask, vesk_.dim.screen().centre());
             // The store has the only copy, which must stay until it has been seen.
             if (shown && isId(storedName)) vesk_.app.cloud.run("deletepic", {{"filename", storedName}});
-        }),
-        kLargestPhoto);
+        }));
 }
 
 bool Photos::fly(const std::optional<File>& file, int mask, Point from) {

@@ -1,0 +1,96 @@
+// A service that answers with more than it can legitimately send: the phone drops that answer and goes on,
+// while the fullest answer that the service can give still arrives.
+
+#include <gmock/gmock.h>
+
+#include <fmt/format.h>
+
+#include "engine/util/json.h"
+#include "world/world.h"
+
+namespace quimbly::sim {
+namespace {
+
+struct HugeReplies : ::testing::Test {
+    /// Answers the next request that `aimed` picks with `body`, in the service's place.
+    static void floodOnce(Phone& phone, std::function<bool(const HttpRequest&)> aimed, std::string body) {
+        phone.link.intercept =
+            [aimed = std::move(aimed), body = std::move(body),
+             used = std::make_shared<bool>()](const HttpRequest& request) -> std::optional<HttpResponse> {
+            if (*used || !aimed(request)) return std::nullopt;
+            *used = true;
+            return HttpResponse{200, body};
+        };
+    }
+
+    World world;
+    Phone& ada = world.socialUser(kAda);
+    Phone& bram = world.socialUser(kBram);
+};
+
+TEST_F(HugeReplies, AFullChannelArrivesInOnePollAndALargerPollIsDropped) {
+    std::vector<Json> heard;
+    bram.app().connection.subscribe("news",
+                                    {.onMessage = [&](const Json& message) { heard.push_back(message); }});
+    world.run(1s);
+
+    // The channel keeps 100 messages of the longest kind, which reach the phone at once when it comes back.
+    bram.link.setUp(false);
+    const std::string longest((32 << 10) - 2, 'x');
+    for (int n = 0; n < 100; ++n) ada.app().connection.publish("news", longest);
+    world.run(5s);
+    bram.link.setUp(true);
+    ASSERT_TRUE(world.runUntil([&] { return heard.size() == 100; }));
+
+    const std::string item = fmt::format(R"({{"c":"news","d":"{}","p":{{"t":"1","r":1}}}})", longest);
+    std::vector<std::string> items(128, item);
+    const auto newsPoll = [](const HttpRequest& request) {
+        return request.url.find("/v2/subscribe/") != std::string::npos &&
+               request.url.find("/news/") != std::string::npos;
+    };
+    floodOnce(bram, newsPoll, fmt::format(R"({{"t":{{"t":"9","r":1}},"m":[{}]}})", fmt::join(items, ",")));
+    world.run(1s);
+    ada.app().connection.publish("news", "after");
+    ASSERT_TRUE(world.runUntil([&] { return heard.size() > 100; }));
+    EXPECT_THAT(heard, ::testing::SizeIs(101));
+    EXPECT_EQ(heard.back(), "after");
+}
+
+TEST_F(HugeReplies, AFullInboxArrivesAndALargerPollIsDropped) {
+    const std::string token(32, 'd');
+    PushInbox inbox(bram.app().engine, bram.app().settings, bram.app().push);
+    std::vector<Notification> arrived;
+    inbox.open(token, [&](const Notification& notification) { arrived.push_back(notification); });
+    bram.app().push.addTag({.tag = "news", .token = token});
+    world.run(1s);
+
+    // Held up on the way, the first answer leaves the other 99 pushes, of the longest kind, to the next poll.
+    bram.link.holdUp = [](const HttpRequest& request) {
+        return request.url.find("/poll") != std::string::npos ? 2s : 0ms;
+    };
+    const auto push = [&](std::string text) {
+        ada.app().push.send({{"platform", {0, 1}},
+                             {"tags", {"news"}},
+                             {"payload", {{"custom", {{"text", std::move(text)}}}}}},
+                            {});
+    };
+    for (int n = 0; n < 100; ++n) push(std::string((16 << 10) - 100, 'x'));
+    ASSERT_TRUE(world.runUntil([&] { return arrived.size() == 100; }));
+    bram.link.holdUp = nullptr;
+
+    const std::string item = fmt::format(R"({{"custom":{{"text":"{}"}}}})", std::string(16 << 10, 'x'));
+    std::vector<std::string> items(128, item);
+    const auto inboxPoll = [&](const HttpRequest& request) {
+        return request.headers.contains("x-device-token") && request.headers.at("x-device-token") == token;
+    };
+    floodOnce(bram, inboxPoll,
+              fmt::format(R"({{"cursor":1000,"notifications":[{}]}})", fmt::join(items, ",")));
+    world.run(1s);
+    push("after");
+    ASSERT_TRUE(world.runUntil([&] { return arrived.size() > 100; }));
+    EXPECT_THAT(arrived, ::testing::SizeIs(101));
+    EXPECT_EQ(arrived.back().custom.at("text"), "after");
+}
+
+}  // namespace
+}  // namespace quimbly::sim
