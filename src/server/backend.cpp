@@ -57,12 +57,26 @@ Cancel Backend::handle(Request request, Reply reply) {
     return services_->runtime.guard(services_->router.handle(std::move(request), std::move(reply)));
 }
 
-size_t Backend::bodyLimit(const Request& request) const {
-    return services_->router.bodyLimit(request);
+Cancel Backend::handle(Request request, Router::Destination destination, Reply reply) {
+    return services_->runtime.guard(
+        services_->router.handle(std::move(request), std::move(destination), std::move(reply)));
+}
+
+Router::Destination Backend::destinationOf(std::string_view method, std::string_view target) const {
+    return services_->router.destinationOf(method, target);
+}
+
+size_t Backend::bodyLimit(const Router::Destination& destination) const {
+    return services_->router.bodyLimit(destination);
 }
 
 void Backend::admit(Request head, std::function<void(Admission)> done) {
-    services_->router.admit(std::move(head), std::move(done));
+    Router::Destination destination = destinationOf(head.method, head.target);
+    admit(std::move(head), std::move(destination), std::move(done));
+}
+
+void Backend::admit(Request head, Router::Destination destination, std::function<void(Admission)> done) {
+    services_->router.admit(std::move(head), std::move(destination), std::move(done));
 }
 
 std::string Backend::clientSettings() const {

@@ -27,12 +27,18 @@ public:
 
     /// Answers exactly once, now or later, unless the result is called first because the caller hung up.
     Cancel handle(Request request, Reply reply);
+    /// The same, for a request whose destination is found already.
+    Cancel handle(Request request, Router::Destination destination, Reply reply);
 
-    /// The largest body that `handle` takes with this method and target, to refuse more before it is read.
-    size_t bodyLimit(const Request& request) const;
+    /// Where a request with this method and target goes. Unlike the rest, it may be called on any thread,
+    /// so that a connection's own thread does the decoding, and does it once for the header and the body.
+    Router::Destination destinationOf(std::string_view method, std::string_view target) const;
+    /// The largest body that `handle` takes at this destination, to refuse more before it is read.
+    size_t bodyLimit(const Router::Destination& destination) const;
     /// Whether the body of a request with this header is to be read at all, and whose it is. Calls `done`
     /// once, unless the backend ends first.
     void admit(Request head, std::function<void(Admission)> done);
+    void admit(Request head, Router::Destination destination, std::function<void(Admission)> done);
 
     /// The text of the settings file that a phone needs to use this server.
     std::string clientSettings() const;

@@ -37,40 +37,53 @@ void Router::add(std::string_view method, std::string_view pattern, Handler hand
         {std::string(method), split(pattern, "/"), std::move(handler), bodyLimit, std::move(guard)});
 }
 
-Cancel Router::handle(Request request, Reply reply) const {
-    auto target = parseTarget(request.target);
-    if (!target) return refuse(reply, 400, "malformed address");
-    Match match = find(request.method, target->segments);
-    if (!match.route) return refuse(reply, 404, "not found");
-    if (request.body.size() > match.route->bodyLimit) return refuse(reply, 413, "request too large");
+Router::Destination Router::destinationOf(std::string_view method, std::string_view target) const {
+    auto parts = parseTarget(target);
+    if (!parts) return {.malformed = true};
+    for (const Route& route : routes_) {
+        if (route.method != method) continue;
+        if (auto path = fit(route.pattern, parts->segments)) {
+            return {.route = &route, .path = std::move(*path), .query = std::move(parts->query)};
+        }
+    }
+    return {};
+}
 
-    const auto call = std::make_shared<Exchange>(std::move(request), std::move(match.path),
-                                                 std::move(target->query), runtime_.now(), std::move(reply));
+Cancel Router::handle(Request request, Reply reply) const {
+    Destination destination = destinationOf(request.method, request.target);
+    return handle(std::move(request), std::move(destination), std::move(reply));
+}
+
+Cancel Router::handle(Request request, Destination destination, Reply reply) const {
+    if (destination.malformed) return refuse(reply, 400, "malformed address");
+    const Route* route = destination.route;
+    if (!route) return refuse(reply, 404, "not found");
+    if (request.body.size() > route->bodyLimit) return refuse(reply, 413, "request too large");
+
+    const auto call =
+        std::make_shared<Exchange>(std::move(request), std::move(destination.path),
+                                   std::move(destination.query), runtime_.now(), std::move(reply));
     call->attempt([&] {
-        if (match.route->guard.keys) match.route->guard.keys(*call);
-        match.route->handler(call);
+        if (route->guard.keys) route->guard.keys(*call);
+        route->handler(call);
     });
     return [weak = std::weak_ptr(call)] {
         if (const auto pending = weak.lock()) pending->hangUp();
     };
 }
 
-size_t Router::bodyLimit(const Request& request) const {
-    const auto target = parseTarget(request.target);
-    const Route* route = target ? find(request.method, target->segments).route : nullptr;
-    return route ? route->bodyLimit : kSmallBody;
+size_t Router::bodyLimit(const Destination& destination) const {
+    return destination.route ? destination.route->bodyLimit : kSmallBody;
 }
 
-void Router::admit(Request head, std::function<void(Admission)> done) const {
+void Router::admit(Request head, Destination destination, std::function<void(Admission)> done) const {
     const auto refuseWith = [done](Response refusal) { done({.refusal = std::move(refusal)}); };
-    auto target = parseTarget(head.target);
-    if (!target) return refuseWith(errorResponse(400, "malformed address"));
-    Match match = find(head.method, target->segments);
-    if (!match.route) return refuseWith(errorResponse(404, "not found"));
+    if (destination.malformed) return refuseWith(errorResponse(400, "malformed address"));
+    if (!destination.route) return refuseWith(errorResponse(404, "not found"));
 
-    const Guard& guard = match.route->guard;
-    const auto call = std::make_shared<Exchange>(std::move(head), std::move(match.path),
-                                                 std::move(target->query), runtime_.now(), refuseWith);
+    const Guard& guard = destination.route->guard;
+    const auto call = std::make_shared<Exchange>(std::move(head), std::move(destination.path),
+                                                 std::move(destination.query), runtime_.now(), refuseWith);
     call->attempt([&] {
         if (guard.keys) guard.keys(*call);
         if (!guard.user) return done({.address = senderOf(*call)});
@@ -81,14 +94,6 @@ void Router::admit(Request head, std::function<void(Admission)> done) const {
             done({.user = std::move(user), .address = senderOf(*call)});
         });
     });
-}
-
-Router::Match Router::find(std::string_view method, const std::vector<std::string>& segments) const {
-    for (const Route& route : routes_) {
-        if (route.method != method) continue;
-        if (auto path = fit(route.pattern, segments)) return {&route, std::move(*path)};
-    }
-    return {};
 }
 
 }  // namespace quimbly::server

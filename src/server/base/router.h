@@ -30,23 +30,39 @@ struct Admission {
 
 /// Hands each request to the first route that fits its method and path.
 class Router {
+    struct Route;
+
 public:
     using Handler = std::function<void(const Call&)>;
 
     static constexpr size_t kSmallBody = 256 << 10;
 
+    /// The route that a method and target lead to, with the target's decoded parts.
+    struct Destination {
+        const Route* route = nullptr;  ///< none when the target is malformed or no route takes it
+        bool malformed = false;
+        Fields path;
+        Fields query;
+    };
+
     explicit Router(Runtime& runtime) : runtime_(runtime) {}
 
     /// In the pattern, `:name` stands for any one segment and a closing `*` for all the rest. The guard's
-    /// keys are checked before the handler runs.
+    /// keys are checked before the handler runs. Every route is added before the first request comes.
     void add(std::string_view method, std::string_view pattern, Handler handler,
              size_t bodyLimit = kSmallBody, Guard guard = {});
 
+    /// Reads nothing that changes once the routes are in, so any thread may call it, and the router's own
+    /// thread is spared the decoding of every target.
+    Destination destinationOf(std::string_view method, std::string_view target) const;
+
     Cancel handle(Request request, Reply reply) const;
-    size_t bodyLimit(const Request& request) const;
+    /// Takes the destination that `destinationOf` found for this request's method and target.
+    Cancel handle(Request request, Destination destination, Reply reply) const;
+    size_t bodyLimit(const Destination& destination) const;
     /// Decides from the method, the target and the header alone, before the body is read. Calls `done` once,
     /// on the router's thread.
-    void admit(Request head, std::function<void(Admission)> done) const;
+    void admit(Request head, Destination destination, std::function<void(Admission)> done) const;
 
 private:
     struct Route {
@@ -56,13 +72,6 @@ private:
         size_t bodyLimit;
         Guard guard;
     };
-    struct Match {
-        const Route* route = nullptr;
-        Fields path;
-    };
-
-    Match find(std::string_view method, const std::vector<std::string>& segments) const;
-
     Runtime& runtime_;
     std::vector<Route> routes_;
 };

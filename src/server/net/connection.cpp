@@ -118,6 +118,7 @@ private:
     void expectRequest(std::chrono::seconds patience) {
         phase_ = Phase::Header;
         declared_ = 0;
+        destination_.reset();
         deadline_.set(patience);
         if (input_.empty()) {
             // What a large request left behind is not kept for the next.
@@ -163,18 +164,19 @@ private:
         // A body that came with its header costs nothing more to take.
         if (length && *length <= input_.size()) return;
 
-        const size_t limit = commons_.backend.bodyLimit(parser_->request);
+        const size_t limit = commons_.backend.bodyLimit(destination());
         if (length && *length > limit) return refuse(413, "request too large");
         parser_->body_limit(limit);
         phase_ = Phase::Admitting;
         deadline_.set(kPatience);
-        asio::post(commons_.services, [self = shared_from_this(),
-                                       head = headOf(parser_->request, socket_)]() mutable {
-            self->commons_.backend.admit(std::move(head), [self](Admission admission) {
+        asio::post(commons_.services, [self = shared_from_this(), head = headOf(parser_->request, socket_),
+                                       destination = destination()]() mutable {
+            const auto admitted = [self](Admission admission) {
                 asio::post(self->socket_.get_executor(), [self, admission = std::move(admission)]() mutable {
                     self->onAdmitted(std::move(admission));
                 });
-            });
+            };
+            self->commons_.backend.admit(std::move(head), std::move(destination), admitted);
         });
     }
 
@@ -208,16 +210,25 @@ private:
         // No route takes HEAD, and the refusal's body would put the connection out of step.
         const bool keepAlive = parser_->keep_alive() && parser_->request.method != "HEAD";
         parser_->request.peer = addressOf(socket_);
-        asio::post(commons_.services,
-                   [self = shared_from_this(), request = std::move(parser_->request), keepAlive]() mutable {
-                       self->hangUp_ = self->commons_.backend.handle(
-                           std::move(request), [self, keepAlive](Response answer) {
-                               asio::post(self->socket_.get_executor(),
-                                          [self, keepAlive, answer = std::move(answer)]() mutable {
-                                              self->send(std::move(answer), keepAlive);
-                                          });
-                           });
-                   });
+        destination();
+        asio::post(commons_.services, [self = shared_from_this(), request = std::move(parser_->request),
+                                       destination = std::move(*destination_), keepAlive]() mutable {
+            self->hangUp_ = self->commons_.backend.handle(
+                std::move(request), std::move(destination), [self, keepAlive](Response answer) {
+                    asio::post(self->socket_.get_executor(),
+                               [self, keepAlive, answer = std::move(answer)]() mutable {
+                                   self->send(std::move(answer), keepAlive);
+                               });
+                });
+        });
+    }
+
+    /// Found once the header is in, and only once for the header and the body.
+    const Router::Destination& destination() {
+        if (!destination_) {
+            destination_ = commons_.backend.destinationOf(parser_->request.method, parser_->request.target);
+        }
+        return *destination_;
     }
 
     void refuse(int status, std::string_view reason) { refuse(errorResponse(status, reason)); }
@@ -282,6 +293,7 @@ private:
     size_t declared_ = 0;  ///< the length of the body under way, where its header gave one
     Deadline::Clock::time_point bodyStart_;
     std::optional<RequestParser> parser_;
+    std::optional<Router::Destination> destination_;
     std::array<std::string, 2> output_;  ///< head and body
     Cancel hangUp_;
 };

@@ -23,8 +23,9 @@ struct Commons {
 };
 
 /// Speaks HTTP on the socket, one request after another, until the peer leaves, misbehaves or takes too long.
-/// The socket's own thread reads, parses and writes; the backend is called only on the thread that runs the
-/// services. `address` is the sender's, as the budget counts it.
+/// The socket's own thread reads, parses and writes, and finds where each request goes; the backend is
+/// otherwise called only on the thread that runs the services. `address` is the sender's, as the budget
+/// counts it.
 void serveConnection(Socket socket, std::unique_ptr<Occupancy::Seat> seat, const std::string& address,
                      Commons& commons);
 

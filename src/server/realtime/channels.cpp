@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include <fmt/core.h>
+#include <fmt/compile.h>
 
 #include "server/base/json.h"
 
@@ -22,7 +22,14 @@ constexpr size_t kBytesKept = 64 << 20;
 constexpr size_t kMessageOverhead = 256;
 
 Response batch(TimeToken next, std::string_view items = "") {
-    return {.body = fmt::format(R"({{"t":{{"t":"{}","r":1}},"m":[{}]}})", next, items)};
+    return {.body = fmt::format(FMT_COMPILE(R"({{"t":{{"t":"{}","r":1}},"m":[{}]}})"), next, items)};
+}
+
+/// The name as a JSON string. Names are mostly plain, and those take no serialiser.
+std::string jsonText(std::string_view name) {
+    const bool plain = std::ranges::all_of(
+        name, [](char letter) { return letter >= ' ' && letter <= '~' && letter != '"' && letter != '\\'; });
+    return plain ? fmt::format(FMT_COMPILE(R"("{}")"), name) : Json(name).dump();
 }
 
 }  // namespace
@@ -35,8 +42,8 @@ TimeToken Channels::nextToken() {
 TimeToken Channels::publish(const std::string& name, std::string_view message) {
     if (keptBytes_ > kBytesKept) makeRoom();
     const TimeToken token = nextToken();
-    std::string item =
-        fmt::format(R"({{"c":{},"d":{},"p":{{"t":"{}","r":1}}}})", Json(name).dump(), message, token);
+    std::string item = fmt::format(FMT_COMPILE(R"({{"c":{},"d":{},"p":{{"t":"{}","r":1}}}})"), jsonText(name),
+                                   message, token);
     const Response news = batch(token, item);
 
     Channel& channel = channels_[name];
