@@ -66,6 +66,22 @@ TEST_F(CloudPhotos, AProfilePhotoIsOnesOwnUploadUnderOnesOwnName) {
     EXPECT_EQ(uploadProfilePhoto(newUser(), kJpeg), "");
 }
 
+TEST_F(CloudPhotos, OnlyAUsersNewestUploadsWaitForTheirName) {
+    User &ann = newUser(), &bob = newUser();
+    const FileServerClient files(bob.engine.network, settings_, bob.cloud);
+    const std::string bobs = uploadProfilePhoto(bob, "bob's");
+    std::vector<std::string> uploads;
+    for (int i = 0; i < 4; ++i) uploads.push_back(uploadProfilePhoto(ann, "upload " + std::to_string(i)));
+    const auto fetched = [&](const std::string& path) {
+        return bob.exchange({.url = files.fileUrl(path.substr(path.find('/') + 1))}).status;
+    };
+    EXPECT_EQ(fetched(uploads[0]), 404);
+    EXPECT_FALSE(rename(ann, uploads[0], ann.id + ".jpg"));
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(fetched(uploads[i]), 200) << i;
+    EXPECT_EQ(fetched(bobs), 200);
+    EXPECT_TRUE(rename(ann, uploads[3], ann.id + ".jpg"));
+}
+
 TEST_F(CloudPhotos, TheFileServerIsReachedOverTlsWhenTheCloudIs) {
     settings_.cloudUrl = "https://cloud.example.org/parse/1";
     settings_.mcAppId = "files.example.org";

@@ -10,6 +10,10 @@ import { sql, transaction } from './database.js';
 import { LARGEST_PHOTO } from './vesk_photos.js';
 
 const FOLDER = 'files/';
+/** Long enough for a phone to give its upload its name, however slow its connection. */
+const UPLOAD_LIFETIME = '1 hour';
+/** How many uploads of one user wait for their name at most; the oldest go first. */
+const WAITING_UPLOADS = 3;
 
 const digest = text => createHash('sha256').update(text).digest();
 const nameIn = path => textOf(path).replace(new RegExp(`^${FOLDER}`), '');
@@ -26,10 +30,22 @@ async function forUsers(request, response, next) {
   next();
 }
 
+/** Uploads that nobody named in time go, whoever's they are. */
+const dropExpired = run => run`DELETE FROM profile_photos WHERE expires <= now()`;
+
 async function upload({ body, callerId }, response) {
   if (!body?.length) refuse('FILE_SAVE_ERROR', 'The file is empty.');
   const name = `${randomBytes(16).toString('hex')}.jpg`;
-  await sql`INSERT INTO profile_photos VALUES (${name}, ${callerId}, ${body})`;
+  await transaction(async run => {
+    await dropExpired(run);
+    await run`
+      DELETE FROM profile_photos WHERE owner = ${callerId} AND expires IS NOT NULL AND name NOT IN (
+        SELECT name FROM profile_photos WHERE owner = ${callerId} AND expires IS NOT NULL
+        ORDER BY expires DESC LIMIT ${WAITING_UPLOADS - 1})`;
+    await run`
+      INSERT INTO profile_photos
+      VALUES (${name}, ${callerId}, ${body}, now() + ${UPLOAD_LIFETIME}::interval)`;
+  });
   response.status(201).json({ result: { file: FOLDER + name } });
 }
 
@@ -37,9 +53,11 @@ async function rename({ body, callerId }, response) {
   const [from, ownName] = [nameIn(body?.filepath), `${callerId}.jpg`];
   if (nameIn(body?.newpath) !== ownName) refuse('SCRIPT_FAILED', 'That is not your name.');
   await transaction(async run => {
+    await dropExpired(run);
     await run`DELETE FROM profile_photos WHERE name = ${ownName} AND name <> ${from}`;
     const moved = await run`
-      UPDATE profile_photos SET name = ${ownName} WHERE name = ${from} AND owner = ${callerId} RETURNING name`;
+      UPDATE profile_photos SET name = ${ownName}, expires = NULL
+      WHERE name = ${from} AND owner = ${callerId} RETURNING name`;
     if (moved.length === 0) refuse('SCRIPT_FAILED', 'That is not your upload.');
   });
   response.json({ result: { file: FOLDER + ownName } });
@@ -47,7 +65,8 @@ async function rename({ body, callerId }, response) {
 
 /** Always as a JPEG, so that no upload can pass for a page of this server. */
 async function download({ params }, response) {
-  const [photo] = await sql`SELECT bytes FROM profile_photos WHERE name = ${params.name}`;
+  const [photo] = await sql`
+    SELECT bytes FROM profile_photos WHERE name = ${params.name} AND (expires IS NULL OR expires > now())`;
   if (!photo) return response.status(404).json({ error: 'not found' });
   response.type('jpeg').set('X-Content-Type-Options', 'nosniff').send(photo.bytes);
 }

@@ -61,6 +61,10 @@ export const createTables = () =>
   transaction(async sql => {
     await sql`CREATE TABLE IF NOT EXISTS vesk_photos (name text PRIMARY KEY, bytes bytea)`;
     await sql`CREATE TABLE IF NOT EXISTS profile_photos (name text PRIMARY KEY, owner text, bytes bytea)`;
+    // An upload that has not been given its owner's name yet goes at `expires`; those from before are due.
+    await sql`ALTER TABLE profile_photos ADD COLUMN IF NOT EXISTS expires timestamptz`;
+    await sql`UPDATE profile_photos SET expires = now() WHERE expires IS NULL AND name <> owner || '.jpg'`;
+    await sql`CREATE INDEX IF NOT EXISTS profile_photos_by_expiry ON profile_photos (expires)`;
     await sql`CREATE INDEX IF NOT EXISTS sessions_by_token ON "_Session" ("sessionToken")`;
     await sql`CREATE INDEX IF NOT EXISTS users_by_social_id ON "_User" ("uFbId")`;
     await sql`CREATE INDEX IF NOT EXISTS vesks_by_receiver ON "RecentVesk" (receiver)`;
