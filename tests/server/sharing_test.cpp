@@ -79,5 +79,13 @@ TEST(Occupancy, OneAddressGetsItsShareAndTheLongestIdleMakeRoom) {
     EXPECT_EQ(occupancy.enter("d"), nullptr);
 }
 
+TEST(Occupancy, BehindAProxyOnlyTheTotalIsBounded) {
+    Occupancy occupancy({.perAddress = 0, .total = 3});
+    std::vector<std::unique_ptr<Occupancy::Seat>> seats;
+    for (int i = 0; i < 3; ++i) seats.push_back(occupancy.enter("proxy"));
+    EXPECT_THAT(seats, Each(NotNull()));
+    EXPECT_EQ(occupancy.enter("proxy"), nullptr);
+}
+
 }  // namespace
 }  // namespace quimbly::server
