@@ -13,6 +13,7 @@
 
 #include "server/base/exchange.h"
 #include "server/net/deadline.h"
+#include "server/net/mailbox.h"
 #include "server/net/request_parser.h"
 
 namespace quimbly::server {
@@ -78,7 +79,8 @@ public:
           seat_(std::move(seat)),
           commons_(commons),
           share_(commons.budget, address),
-          deadline_(socket_.get_executor(), [this] { close(); }) {}
+          deadline_(socket_.get_executor(), [this] { close(); }),
+          mailbox_(asio::use_service<Mailbox>(socket_.get_executor().context())) {}
 
     ~Connection() { commons_.spareMemory.released(largestHeld_); }
 
@@ -172,9 +174,10 @@ private:
         asio::post(commons_.services, [self = shared_from_this(), head = headOf(parser_->request, socket_),
                                        destination = destination()]() mutable {
             const auto admitted = [self](Admission admission) {
-                asio::post(self->socket_.get_executor(), [self, admission = std::move(admission)]() mutable {
-                    self->onAdmitted(std::move(admission));
-                });
+                self->mailbox_.post(self->commons_.services,
+                                    [self, admission = std::move(admission)]() mutable {
+                                        self->onAdmitted(std::move(admission));
+                                    });
             };
             self->commons_.backend.admit(std::move(head), std::move(destination), admitted);
         });
@@ -215,10 +218,10 @@ private:
                                        destination = std::move(*destination_), keepAlive]() mutable {
             self->hangUp_ = self->commons_.backend.handle(
                 std::move(request), std::move(destination), [self, keepAlive](Response answer) {
-                    asio::post(self->socket_.get_executor(),
-                               [self, keepAlive, answer = std::move(answer)]() mutable {
-                                   self->send(std::move(answer), keepAlive);
-                               });
+                    self->mailbox_.post(self->commons_.services,
+                                        [self, keepAlive, answer = std::move(answer)]() mutable {
+                                            self->send(std::move(answer), keepAlive);
+                                        });
                 });
         });
     }
@@ -284,6 +287,7 @@ private:
     Commons& commons_;
     BodyBudget::Share share_;
     Deadline deadline_;
+    Mailbox& mailbox_;  ///< for what the services' thread hands back
     Phase phase_ = Phase::Header;
     std::array<char, kReadSize> received_;
     std::string input_;       ///< received and not yet parsed
