@@ -58,6 +58,14 @@ public:
 
     size_t pendingTimers() const { return timers_.size(); }
 
+    /// Sets the clock as a person might, forward or back. The timers still run out after their delays.
+    void setClock(std::chrono::milliseconds change) {
+        now_ += change;
+        std::map<std::pair<Time, int>, std::function<void()>> moved;
+        for (auto& [key, action] : timers_) moved[{key.first + change, key.second}] = std::move(action);
+        timers_ = std::move(moved);
+    }
+
 private:
     Time now_{std::chrono::seconds(1'800'000'000)};
     std::map<std::pair<Time, int>, std::function<void()>> timers_;

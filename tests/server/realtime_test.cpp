@@ -65,6 +65,26 @@ TEST_F(Realtime, APollEndsEmptyAfter280SecondsUnlessItsCallerLeft) {
     EXPECT_FALSE(gone.answered());
 }
 
+TEST_F(Realtime, EachPollWaitsItsOwnTimeEvenWhenTheClockIsSetBack) {
+    const std::string token = tokenOf(poll("a", ""));
+    const Pending first = poll("a", token), left = poll("b", token);
+    runtime_.advance(100s);
+    const Pending second = poll("b", token);
+    left.hangUp();
+    runtime_.advance(180s);
+    EXPECT_TRUE(first.answered());
+    EXPECT_FALSE(second.answered());
+    runtime_.advance(99s);
+    EXPECT_FALSE(second.answered());
+    runtime_.advance(1s);
+    EXPECT_THAT(messagesOf(second), IsEmpty());
+
+    const Pending third = poll("a", token);
+    runtime_.setClock(-1h);
+    runtime_.advance(280s);
+    EXPECT_TRUE(third.answered());
+}
+
 TEST_F(Realtime, BadPublishesAreRefused) {
     const Pending held = poll("a", "1");
     for (const std::string& message :

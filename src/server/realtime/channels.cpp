@@ -53,12 +53,13 @@ TimeToken Channels::publish(const std::string& name, std::string_view message) {
     scheduleSweep();
 
     // An answer can set off anything, so the polls leave the channel before the first one is given.
-    const std::list<Poll> polls = std::exchange(channel.polls, {});
-    for (const Poll& poll : polls) {
-        poll.timeOut();
-        poll.call->onHangUp(nullptr);
+    std::vector<Call> waiting;
+    for (const Held poll : std::exchange(channel.polls, {})) {
+        poll->call->onHangUp(nullptr);
+        waiting.push_back(std::move(poll->call));
+        held_.erase(poll);
     }
-    for (const Poll& poll : polls) poll.call->answer(news);
+    for (const Call& call : waiting) call->answer(news);
     return token;
 }
 
@@ -78,22 +79,43 @@ void Channels::subscribe(const std::string& name, TimeToken since, const Call& c
 }
 
 void Channels::hold(const std::string& name, TimeToken since, const Call& call) {
-    auto& polls = channels_[name].polls;
-    const auto poll = polls.insert(polls.end(), {call});
-    const auto release = [this, name, poll] {
-        Channel& channel = channels_.at(name);
-        channel.polls.erase(poll);
-        if (channel.idle()) channels_.erase(name);
-    };
-    poll->timeOut = runtime_.after(kLongestHold, [this, release, call, since] {
-        release();
+    const Held poll = held_.insert(held_.end(), {call, name, since, runtime_.now() + kLongestHold});
+    channels_[name].polls.push_back(poll);
+    call->onHangUp([this, poll] { release(poll); });
+    scheduleExpiry();
+}
+
+Channels::Poll Channels::release(Held poll) {
+    const auto channel = channels_.find(poll->channel);
+    std::erase(channel->second.polls, poll);
+    if (channel->second.idle()) channels_.erase(channel);
+    Poll released = std::move(*poll);
+    held_.erase(poll);
+    return released;
+}
+
+void Channels::scheduleExpiry() {
+    if (held_.empty() || std::exchange(expiryScheduled_, true)) return;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(held_.front().due - runtime_.now());
+    runtime_.after(std::clamp<std::chrono::milliseconds>(wait, 0ms, kLongestHold), [this] {
+        expiryScheduled_ = false;
+        expire();
+    });
+}
+
+void Channels::expire() {
+    const Time now = runtime_.now();
+    std::vector<Poll> due;
+    // A due time further off than any poll waits was set before the clock went back.
+    while (!held_.empty() && (held_.front().due <= now || held_.front().due > now + kLongestHold)) {
+        held_.front().call->onHangUp(nullptr);
+        due.push_back(release(held_.begin()));
+    }
+    scheduleExpiry();
+    for (const Poll& poll : due) {
         // A token from the future, left by a clock that was set back, would hide messages from the next poll.
-        call->answer(batch(std::min(since, nextToken())));
-    });
-    call->onHangUp([release, timeOut = poll->timeOut] {
-        timeOut();
-        release();
-    });
+        poll.call->answer(batch(std::min(poll.since, nextToken())));
+    }
 }
 
 void Channels::dropOldest(Channel& channel) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "server/base/exchange.h"
 #include "server/runtime.h"
@@ -38,16 +39,23 @@ private:
     };
     struct Poll {
         Call call;
-        Cancel timeOut;
+        std::string channel;
+        TimeToken since;
+        Time due;
     };
+    using Held = std::list<Poll>::iterator;
     struct Channel {
         std::deque<Message> messages;
-        std::list<Poll> polls;
+        std::vector<Held> polls;
 
         bool idle() const { return messages.empty() && polls.empty(); }
     };
 
     void hold(const std::string& name, TimeToken since, const Call& call);
+    /// Takes the poll out of its channel and out of the queue of those held.
+    Poll release(Held poll);
+    void scheduleExpiry();
+    void expire();
     void dropOldest(Channel& channel);
     void dropOlderThan(TimeToken limit);
     void makeRoom();
@@ -55,6 +63,10 @@ private:
 
     Runtime& runtime_;
     std::unordered_map<std::string, Channel> channels_;
+    /// Every poll that waits, in the order of its coming. All wait equally long, so the first is the first
+    /// due, and one timer serves them all.
+    std::list<Poll> held_;
+    bool expiryScheduled_ = false;
     TimeToken lastToken_ = 0;
     size_t keptBytes_ = 0;
     bool sweepScheduled_ = false;
