@@ -54,12 +54,15 @@ Backend::Backend(const BackendOptions& options, Runtime& runtime) {
 Backend::~Backend() = default;
 
 Cancel Backend::handle(Request request, Reply reply) {
-    return services_->runtime.guard(services_->router.handle(std::move(request), std::move(reply)));
+    Router::Destination destination = destinationOf(request.method, request.target);
+    return handle(std::move(request), std::move(destination), std::move(reply));
 }
 
 Cancel Backend::handle(Request request, Router::Destination destination, Reply reply) {
-    return services_->runtime.guard(
-        services_->router.handle(std::move(request), std::move(destination), std::move(reply)));
+    Cancel pending = services_->router.handle(std::move(request), std::move(destination), std::move(reply));
+    // Most calls are answered at once, and those need no guard that would cost an allocation.
+    if (!pending) return [] {};
+    return services_->runtime.guard(std::move(pending));
 }
 
 Router::Destination Backend::destinationOf(std::string_view method, std::string_view target) const {

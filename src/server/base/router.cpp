@@ -26,7 +26,7 @@ std::optional<Fields> fit(const std::vector<std::string>& pattern, const std::ve
 
 Cancel refuse(const Reply& reply, int status, std::string_view text) {
     reply(errorResponse(status, text));
-    return [] {};
+    return {};
 }
 
 }  // namespace
@@ -67,6 +67,7 @@ Cancel Router::handle(Request request, Destination destination, Reply reply) con
         if (route->guard.keys) route->guard.keys(*call);
         route->handler(call);
     });
+    if (!call->awaited()) return {};
     return [weak = std::weak_ptr(call)] {
         if (const auto pending = weak.lock()) pending->hangUp();
     };

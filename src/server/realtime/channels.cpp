@@ -1,6 +1,7 @@
 #include "server/realtime/channels.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include <fmt/compile.h>
@@ -21,15 +22,24 @@ constexpr size_t kMessagesKept = 100;
 constexpr size_t kBytesKept = 64 << 20;
 constexpr size_t kMessageOverhead = 256;
 
+/// Formats on the stack first, so that the text is allocated once, at its length, and not grown piece by
+/// piece.
+template <class Format, class... Args>
+std::string compose(const Format& format, const Args&... args) {
+    fmt::memory_buffer text;
+    fmt::format_to(std::back_inserter(text), format, args...);
+    return fmt::to_string(text);
+}
+
 Response batch(TimeToken next, std::string_view items = "") {
-    return {.body = fmt::format(FMT_COMPILE(R"({{"t":{{"t":"{}","r":1}},"m":[{}]}})"), next, items)};
+    return {.body = compose(FMT_COMPILE(R"({{"t":{{"t":"{}","r":1}},"m":[{}]}})"), next, items)};
 }
 
 /// The name as a JSON string. Names are mostly plain, and those take no serialiser.
 std::string jsonText(std::string_view name) {
     const bool plain = std::ranges::all_of(
         name, [](char letter) { return letter >= ' ' && letter <= '~' && letter != '"' && letter != '\\'; });
-    return plain ? fmt::format(FMT_COMPILE(R"("{}")"), name) : Json(name).dump();
+    return plain ? compose(FMT_COMPILE(R"("{}")"), name) : Json(name).dump();
 }
 
 }  // namespace
@@ -42,8 +52,8 @@ TimeToken Channels::nextToken() {
 TimeToken Channels::publish(const std::string& name, std::string_view message) {
     if (keptBytes_ > kBytesKept) makeRoom();
     const TimeToken token = nextToken();
-    std::string item = fmt::format(FMT_COMPILE(R"({{"c":{},"d":{},"p":{{"t":"{}","r":1}}}})"), jsonText(name),
-                                   message, token);
+    std::string item =
+        compose(FMT_COMPILE(R"({{"c":{},"d":{},"p":{{"t":"{}","r":1}}}})"), jsonText(name), message, token);
     const Response news = batch(token, item);
 
     Channel& channel = channels_[name];
@@ -69,12 +79,13 @@ void Channels::subscribe(const std::string& name, TimeToken since, const Call& c
     const auto channel = channels_.find(name);
     if (channel == channels_.end()) return hold(name, since, call);
     const auto& messages = channel->second.messages;
+    const auto first = std::ranges::upper_bound(messages, since, {}, &Message::token);
+    if (first == messages.end()) return hold(name, since, call);
+    size_t length = 0;
+    for (auto it = first; it != messages.end(); ++it) length += it->item.size() + 1;
     std::string items;
-    for (auto it = std::ranges::upper_bound(messages, since, {}, &Message::token); it != messages.end();
-         ++it) {
-        items.append(items.empty() ? "" : ",").append(it->item);
-    }
-    if (items.empty()) return hold(name, since, call);
+    items.reserve(length);
+    for (auto it = first; it != messages.end(); ++it) items.append(it == first ? "" : ",").append(it->item);
     call->answer(batch(messages.back().token, items));
 }
 
