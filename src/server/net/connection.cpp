@@ -284,7 +284,8 @@ private:
 
     Socket socket_;
     std::unique_ptr<Occupancy::Seat> seat_;
-    Commons& commons_;
+    /// A copy, as connections that are still queued when the server stops end after whoever made them.
+    const Commons commons_;
     BodyBudget::Share share_;
     Deadline deadline_;
     Mailbox& mailbox_;  ///< for what the services' thread hands back

@@ -14,7 +14,7 @@ namespace quimbly::server {
 
 using Socket = boost::asio::ip::tcp::socket::rebind_executor<boost::asio::io_context::executor_type>::other;
 
-/// What all connections share. It outlives them.
+/// What all connections share. What it refers to outlives them.
 struct Commons {
     Backend& backend;
     boost::asio::io_context& services;

@@ -81,12 +81,13 @@ size_t mostConnections() {
 class Listener {
 public:
     Listener(asio::io_context& io, Runtime& runtime, NetworkThreads& network, const ListenAddress& address,
-             const NetworkOptions& options) try
+             const NetworkOptions& options, SpareMemory& spareMemory) try
         : io_(io),
           runtime_(runtime),
           network_(network),
           acceptor_(io, tcp::resolver(io).resolve(address.host, std::to_string(address.port))->endpoint()),
-          occupancy_({.perAddress = options.connectionsPerAddress, .total = mostConnections()}) {
+          occupancy_({.perAddress = options.connectionsPerAddress, .total = mostConnections()}),
+          spareMemory_(spareMemory) {
     } catch (const boost::system::system_error& failure) {
         throw std::runtime_error(
             fmt::format("cannot listen on {}:{}: {}", address.host, address.port, failure.code().message()));
@@ -140,7 +141,7 @@ private:
     tcp::acceptor acceptor_;
     Occupancy occupancy_;
     BodyBudget budget_;
-    SpareMemory spareMemory_;
+    SpareMemory& spareMemory_;
     std::optional<Commons> commons_;
 };
 
@@ -156,6 +157,8 @@ void raiseOpenFileLimit() {
 
 void serve(const ListenAddress& address, BackendOptions options, const NetworkOptions& network) {
     raiseOpenFileLimit();
+    // Every connection tells this what it held when it ends, which may be as late as the end of its thread.
+    SpareMemory spareMemory;
     // The services hold connections in their answers to come, so the network threads end after them.
     NetworkThreads threads(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
     asio::io_context io(1);
@@ -163,7 +166,7 @@ void serve(const ListenAddress& address, BackendOptions options, const NetworkOp
     signals.async_wait([&io](boost::system::error_code, int) { io.stop(); });
 
     AsioRuntime runtime(io);
-    Listener listener(io, runtime, threads, address, network);
+    Listener listener(io, runtime, threads, address, network, spareMemory);
     if (options.publicUrl.empty()) options.publicUrl = listener.url();
     Backend backend(options, runtime);
     listener.accept(backend);
