@@ -49,11 +49,6 @@ Router::Destination Router::destinationOf(std::string_view method, std::string_v
     return {};
 }
 
-Cancel Router::handle(Request request, Reply reply) const {
-    Destination destination = destinationOf(request.method, request.target);
-    return handle(std::move(request), std::move(destination), std::move(reply));
-}
-
 Cancel Router::handle(Request request, Destination destination, Reply reply) const {
     if (destination.malformed) return refuse(reply, 400, "malformed address");
     const Route* route = destination.route;

@@ -56,9 +56,8 @@ public:
     /// thread is spared the decoding of every target.
     Destination destinationOf(std::string_view method, std::string_view target) const;
 
-    /// Gives nothing to call off where the call is answered already.
-    Cancel handle(Request request, Reply reply) const;
-    /// Takes the destination that `destinationOf` found for this request's method and target.
+    /// Takes the destination that `destinationOf` found for this request's method and target. Gives nothing
+    /// to call off where the call is answered already.
     Cancel handle(Request request, Destination destination, Reply reply) const;
     size_t bodyLimit(const Destination& destination) const;
     /// Decides from the method, the target and the header alone, before the body is read. Calls `done` once,
