@@ -42,19 +42,9 @@ std::chrono::seconds timeFor(size_t bytes) {
     return kPatience + std::chrono::seconds(bytes / kSlowestBytesPerSecond);
 }
 
-/// Empty once the peer has gone.
-std::string addressOf(const Socket& socket) {
-    error_code gone;
-    const auto endpoint = socket.remote_endpoint(gone);
-    return gone ? std::string() : endpoint.address().to_string();
-}
-
 /// The request as far as its header goes.
-Request headOf(const Request& request, const Socket& socket) {
-    return {.method = request.method,
-            .target = request.target,
-            .headers = request.headers,
-            .peer = addressOf(socket)};
+Request headOf(const Request& request, const std::string& peer) {
+    return {.method = request.method, .target = request.target, .headers = request.headers, .peer = peer};
 }
 
 std::string headOf(const Response& response, bool keepAlive) {
@@ -73,12 +63,12 @@ std::string headOf(const Response& response, bool keepAlive) {
 /// cannot end on another.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(Socket socket, std::unique_ptr<Occupancy::Seat> seat, const std::string& address,
-               Commons& commons)
+    Connection(Socket socket, std::unique_ptr<Occupancy::Seat> seat, const Peer& peer, Commons& commons)
         : socket_(std::move(socket)),
+          peer_(peer.address),
           seat_(std::move(seat)),
           commons_(commons),
-          share_(commons.budget, address),
+          share_(commons.budget, peer.sender),
           deadline_(socket_.get_executor(), [this] { close(); }),
           mailbox_(asio::use_service<Mailbox>(socket_.get_executor().context())) {}
 
@@ -171,7 +161,7 @@ private:
         parser_->body_limit(limit);
         phase_ = Phase::Admitting;
         deadline_.set(kPatience);
-        asio::post(commons_.services, [self = shared_from_this(), head = headOf(parser_->request, socket_),
+        asio::post(commons_.services, [self = shared_from_this(), head = headOf(parser_->request, peer_),
                                        destination = destination()]() mutable {
             const auto admitted = [self](Admission admission) {
                 self->mailbox_.post(self->commons_.services,
@@ -212,7 +202,7 @@ private:
         deadline_.clear();
         // No route takes HEAD, and the refusal's body would put the connection out of step.
         const bool keepAlive = parser_->keep_alive() && parser_->request.method != "HEAD";
-        parser_->request.peer = addressOf(socket_);
+        parser_->request.peer = peer_;
         destination();
         asio::post(commons_.services, [self = shared_from_this(), request = std::move(parser_->request),
                                        destination = std::move(*destination_), keepAlive]() mutable {
@@ -283,6 +273,7 @@ private:
     }
 
     Socket socket_;
+    const std::string peer_;
     std::unique_ptr<Occupancy::Seat> seat_;
     /// A copy, as connections that are still queued when the server stops end after whoever made them.
     const Commons commons_;
@@ -305,15 +296,14 @@ private:
 
 }  // namespace
 
-void serveConnection(Socket socket, std::unique_ptr<Occupancy::Seat> seat, const std::string& address,
+void serveConnection(Socket socket, std::unique_ptr<Occupancy::Seat> seat, const Peer& peer,
                      Commons& commons) {
     error_code ignored;
     socket.non_blocking(true, ignored);
     socket.set_option(asio::ip::tcp::no_delay(true), ignored);
     const auto executor = socket.get_executor();
-    asio::post(executor,
-               [connection = std::make_shared<Connection>(std::move(socket), std::move(seat), address,
-                                                          commons)] { connection->start(); });
+    asio::post(executor, [connection = std::make_shared<Connection>(std::move(socket), std::move(seat), peer,
+                                                                    commons)] { connection->start(); });
 }
 
 }  // namespace quimbly::server

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -22,11 +23,16 @@ struct Commons {
     SpareMemory& spareMemory;
 };
 
+/// The other end of a connection, as it was when it connected.
+struct Peer {
+    std::string address;  ///< as the socket shows it
+    std::string sender;   ///< as the limits per address count it
+};
+
 /// Speaks HTTP on the socket, one request after another, until the peer leaves, misbehaves or takes too long.
 /// The socket's own thread reads, parses and writes, and finds where each request goes; the backend is
-/// otherwise called only on the thread that runs the services. `address` is the sender's, as the budget
-/// counts it.
-void serveConnection(Socket socket, std::unique_ptr<Occupancy::Seat> seat, const std::string& address,
+/// otherwise called only on the thread that runs the services.
+void serveConnection(Socket socket, std::unique_ptr<Occupancy::Seat> seat, const Peer& peer,
                      Commons& commons);
 
 }  // namespace quimbly::server

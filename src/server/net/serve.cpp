@@ -123,10 +123,11 @@ private:
             boost::system::error_code gone;
             const tcp::endpoint peer = socket.remote_endpoint(gone);
             if (gone) return;
-            const std::string sender = senderAt(peer.address().to_string());
+            const std::string address = peer.address().to_string();
+            const Peer from{.address = address, .sender = senderAt(address)};
             // Closed at once: answering would cost what the limit is there to save.
-            if (auto seat = occupancy_.enter(sender))
-                serveConnection(std::move(socket), std::move(seat), sender, *commons_);
+            if (auto seat = occupancy_.enter(from.sender))
+                serveConnection(std::move(socket), std::move(seat), from, *commons_);
         });
     }
 
