@@ -71,6 +71,18 @@ void CloudClient::run(const std::string& function, const Json& parameters, Handl
     send(prepare("/functions/" + function, writeJson(parameters), Caller::SignedInUser), std::move(done));
 }
 
+void CloudClient::runForText(const std::string& function, const Json& parameters,
+                             std::function<void(std::optional<std::string>)> done) {
+    network_.request(prepare("/functions/" + function, writeJson(parameters), Caller::SignedInUser),
+                     [function, done = std::move(done)](HttpResponse response) {
+                         if (response.ok()) return done(std::move(response.body));
+                         spdlog::warn("Cloud request /functions/{} failed: status {}, code {}", function,
+                                      response.status,
+                                      static_cast<int>(errorOf(response, parseJson(response.body))));
+                         done(std::nullopt);
+                     });
+}
+
 void CloudClient::uploadJpeg(const std::string& name, std::string bytes, Handler done) {
     HttpRequest request = prepare("/files/" + percentEncode(name), std::move(bytes), Caller::SignedInUser);
     request.headers["Content-Type"] = "image/jpeg";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/network.h"
 #include "engine/util/json_fwd.h"
 
@@ -51,6 +53,10 @@ public:
     void updateUser(const std::string& objectId, const Json& fields, Handler done = {});
     void createObject(const std::string& className, const Json& fields, Handler done = {});
     void run(const std::string& function, const Json& parameters, Handler done = {});
+    /// The same for a reply too large to be read at once: `done` gets the text of a reply that came and
+    /// reports no error in its status, unread, and nothing for any other.
+    void runForText(const std::string& function, const Json& parameters,
+                    std::function<void(std::optional<std::string> reply)> done);
     void uploadJpeg(const std::string& name, std::string bytes, Handler done);
 
     /// Empty while nobody is signed in.

@@ -61,8 +61,20 @@ std::optional<std::string> MemoryFiles::load(const File& file) const {
 }
 
 bool MemoryFiles::store(const File& file, std::string_view bytes) {
-    if (!diskFull) contents[file] = bytes;
-    return !diskFull;
+    if (diskFull || !mayChange()) return false;
+    contents[file] = bytes;
+    return true;
+}
+
+void MemoryFiles::erase(const File& file) {
+    if (mayChange()) contents.erase(file);
+}
+
+bool MemoryFiles::mayChange() {
+    if (!changesBeforeStop) return true;
+    if (*changesBeforeStop == 0) return false;
+    --*changesBeforeStop;
+    return true;
 }
 
 PictureRef HeadlessGraphics::load(const File& file) {

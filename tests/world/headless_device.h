@@ -32,6 +32,8 @@ class MemoryFiles : public Files {
 public:
     std::map<File, std::string> contents;
     bool diskFull = false;
+    /// The power fails after this many more writes and removals: those that follow are lost.
+    std::optional<int> changesBeforeStop;
 
     std::vector<std::string> list(Folder folder) const override;
 
@@ -39,7 +41,8 @@ private:
     bool holds(const File& file) const override;
     std::optional<std::string> load(const File& file) const override;
     bool store(const File& file, std::string_view bytes) override;
-    void erase(const File& file) override { contents.erase(file); }
+    void erase(const File& file) override;
+    bool mayChange();
 };
 
 /// Has no pixels, only a name to be told by: its file's, or "capture".

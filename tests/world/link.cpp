@@ -42,7 +42,9 @@ void Link::reach(int id, const HttpRequest& request) {
     const auto reply = [this, id, limit = request.maxReplyBytes,
                         delay = holdUp ? holdUp(request) : 0ms](HttpResponse response) {
         if (lost() || response.body.size() > limit) response = {};
-        loop_.after(delay + trip(), [this, id, response = std::move(response)] { finish(id, response); });
+        loop_.after(delay + trip(), [this, id, response = std::move(response)]() mutable {
+            finish(id, std::move(response));
+        });
     };
     if (const auto intercepted = intercept ? intercept(request) : std::nullopt) return reply(*intercepted);
     if (!server || lost()) return reply({});

@@ -1,10 +1,9 @@
 #include "core/fbhandling/missed.h"
 
-#include <fmt/core.h>
+#include <spdlog/spdlog.h>
 
 #include "core/context.h"
 #include "core/names.h"
-#include "core/records/record_json.h"
 #include "engine/util/json.h"
 #include "engine/util/strings.h"
 
@@ -35,32 +34,79 @@ void Missed::getRecentPush() {
     tell(StatusCode::CHKT);
     if (state.ios && app_.device.system.badge() > 0) app_.push.resetBadge(state.device_token);
 
-    app_.cloud.run("getveskesio", {{"userObjId", state.me.user_id}},
-                   app_.user.guard([this](const CloudReply& reply) {
-                       if (app_.state.ios) app_.device.system.setBadge(0);
-                       received(listFromJson<RecentVesk>(reply.result()));
-                       tell(StatusCode::DEL);
-                   }));
+    for (const KeptFetch& kept : KeptFetch::of(app_.device.files, state.me.user_id)) {
+        if (filing_.contains(kept.file)) continue;
+        if (const auto reply = app_.device.files.read(kept.file)) fileReply(kept, *reply, true);
+    }
+    app_.cloud.runForText("getveskesio", {{"userObjId", state.me.user_id}},
+                          app_.user.guard([this](std::optional<std::string> reply) {
+                              if (app_.state.ios) app_.device.system.setBadge(0);
+                              if (reply) {
+                                  received(std::move(*reply));
+                              } else {
+                                  app_.state.recent.doReload = true;
+                              }
+                              tell(StatusCode::DEL);
+                          }));
 }
 
-void Missed::received(const std::vector<RecentVesk>& rows) {
+void Missed::received(std::string reply) {
+    // The server has let go of these rows: on the disk first, before anything is done with them.
+    const KeptFetch kept = KeptFetch::make(app_.state.me.user_id, app_.device.clock.secondsSince1970(),
+                                           app_.engine.random.between(1, 999'999));
+    const bool saved = app_.device.files.write(kept.file, reply);
+    fileReply(kept, reply, saved);
+}
+
+void Missed::fileReply(const KeptFetch& kept, std::string_view reply, bool keptSaved) {
     State& state = app_.state;
-    bool filedAny = false;
-    for (const RecentVesk& row : rows) {
-        tell(StatusCode::GETT);
-        const RecentEntry entry = entryFor(row);
+    if (keptSaved) filing_.insert(kept.file);
+    std::vector<std::pair<RecentVesk, RecentEntry>> rows;
+    readFetchedRows(reply, [&](FetchedRow fetched) {
+        RecentEntry entry = entryFor(fetched.row);
+        if (entry.tmhandled == MailState::New || entry.tmhandled == MailState::GroupNew) {
+            entry.tmname = kept.veskmailName(entry.userid, rows.size());
+            if (!app_.device.files.write({Folder::Documents, entry.tmname}, fetched.veskmail))
+                spdlog::error("no file in save");
+        }
+        rows.emplace_back(std::move(fetched.row), std::move(entry));
+    });
+    if (!rows.empty()) tell(StatusCode::GETT);
+
+    std::vector<RecentLists::Filing> filings;
+    std::optional<RecentEntry> candidate;
+    for (auto& [row, entry] : rows) {
         // The alert that rings for this very call decides what becomes of it.
         if (isLiveRequest(entry) && app_.incoming.takeOver(entry)) continue;
-        if (&row == &rows.back() && isLiveRequest(entry) && !state.incoming.activeveskalert) {
-            app_.getServerTime(app_.user.guard([this, entry](bool gotTime) { decideOn(entry, gotTime); }));
-        } else {
-            filedAny |= file(row, entry);
+        if (&row == &rows.back().first && isLiveRequest(entry) && !state.incoming.activeveskalert) {
+            candidate = std::move(entry);
+        } else if (auto filing = filingFor(row, std::move(entry))) {
+            filings.push_back(std::move(*filing));
         }
     }
-    if (!filedAny) state.recent.doReload = true;
-    if (std::ranges::count(rows, MailState::Joined, &RecentVesk::tmhandled) > 0) {
+    const RecentLists::Filed filed = app_.recentLists.file(std::move(filings));
+    if (!filed.listed) state.recent.doReload = true;
+    if (std::ranges::count(rows, MailState::Joined, [](const auto& row) { return row.first.tmhandled; }) >
+        0) {
         app_.groups.doGetGroups(state.groups.tguGroups);
     }
+
+    if (!keptSaved) return;
+    if (!filed.saved) {
+        // Kept for the next fetch, which tries again.
+        filing_.erase(kept.file);
+        return;
+    }
+    if (!candidate) return done(kept);
+    app_.getServerTime(app_.user.guard([this, kept, request = *candidate](bool gotTime) {
+        decideOn(request, gotTime);
+        done(kept);
+    }));
+}
+
+void Missed::done(const KeptFetch& kept) {
+    app_.device.files.remove(kept.file);
+    filing_.erase(kept.file);
 }
 
 void Missed::tell(StatusCode code) {
@@ -76,25 +122,16 @@ RecentEntry Missed::entryFor(const RecentVesk& row) {
                         row.fromUsername == kNone ? lowerCase(row.fullName) : row.fromUsername,
                         loginTypeOf(row.fromFbUser)};
     app_.filehandling.getFilepath(sender);
-
-    RecentEntry entry = RecentEntry::of(sender, typeOf(row), row.time, row.tmhandled);
-    if (row.tmhandled == MailState::New || row.tmhandled == MailState::GroupNew) {
-        entry.tmname = fmt::format("{}{}{}.json", sender.id, app_.device.clock.secondsSince1970(),
-                                   app_.engine.random.between(1, 999'999));
-        app_.loadsave.saveVeskmail(row.veskmail, entry.tmname);
-    }
-    return entry;
+    return RecentEntry::of(sender, typeOf(row), row.time, row.tmhandled);
 }
 
-bool Missed::file(const RecentVesk& row, const RecentEntry& entry) {
-    if (entry.entrytype == EntryType::Group) {
-        auto [id, name] = splitStr(row.message, RecentVesk::kGroupSeparator);
-        // News of a join that was still waiting when the user left would bring the group back.
-        const bool member = std::ranges::count(app_.state.groups.tguGroups, id) > 0;
-        if (entry.tmhandled == MailState::Joined && !member) return false;
-        return app_.recentLists.updateGroupVeskes({std::move(id), std::move(name)}, entry);
-    }
-    return app_.recentLists.updateVeskes(entry);
+std::optional<RecentLists::Filing> Missed::filingFor(const RecentVesk& row, RecentEntry entry) const {
+    if (entry.entrytype != EntryType::Group) return RecentLists::Filing{std::move(entry)};
+    auto [id, name] = splitStr(row.message, RecentVesk::kGroupSeparator);
+    // News of a join that was still waiting when the user left would bring the group back.
+    const bool member = std::ranges::count(app_.state.groups.tguGroups, id) > 0;
+    if (entry.tmhandled == MailState::Joined && !member) return std::nullopt;
+    return RecentLists::Filing{std::move(entry), GroupRef{std::move(id), std::move(name)}};
 }
 
 void Missed::decideOn(const RecentEntry& request, bool gotTime) {

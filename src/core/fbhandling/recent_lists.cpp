@@ -1,16 +1,54 @@
 #include "core/fbhandling/recent_lists.h"
 
+#include <ranges>
+#include <unordered_set>
+
+#include <fmt/core.h>
+
 #include "core/context.h"
 #include "core/dates.h"
 
 namespace quimbly {
 namespace {
 
-/// A person's veskmails all stay; of everything else only the newest of its kind does.
-bool supersedes(const RecentEntry& newer, const RecentEntry& older) {
-    return (sameId(newer.userid, older.userid) || sameId(newer.userfbid, older.userfbid)) &&
-           newer.entrytype == older.entrytype &&
-           (newer.ltype == LoginType::Group || older.tmhandled == MailState::None);
+/// Who and what an entry is about, once by each of its ids.
+std::vector<std::string> keysOf(const RecentEntry& entry) {
+    std::vector<std::string> keys;
+    const std::string type = toCode(entry.entrytype);
+    if (isId(entry.userid)) keys.push_back(type + "|id|" + entry.userid);
+    if (isId(entry.userfbid)) keys.push_back(type + "|fb|" + entry.userfbid);
+    return keys;
+}
+
+/// The new entries, newest first, then the old ones; of them, those that a newer new one supersedes are
+/// left out. A person's veskmails all stay; of everything else only the newest of its kind does, and of a
+/// group's entries only the newest of each kind. Sets make this one pass, for lists of thousands.
+std::vector<RecentEntry> merged(const std::vector<RecentEntry>& added, std::vector<RecentEntry>& old) {
+    std::unordered_set<std::string> newer, newerGroup;
+    const auto superseded = [&](const RecentEntry& entry) {
+        return std::ranges::any_of(keysOf(entry), [&](const std::string& key) {
+            return newerGroup.contains(key) || (entry.tmhandled == MailState::None && newer.contains(key));
+        });
+    };
+    std::vector<RecentEntry> list;
+    list.reserve(added.size() + old.size());
+    for (const RecentEntry& entry : added | std::views::reverse) {
+        if (!superseded(entry)) list.push_back(entry);
+        for (std::string& key : keysOf(entry)) {
+            if (entry.ltype == LoginType::Group) newerGroup.insert(key);
+            newer.insert(std::move(key));
+        }
+    }
+    for (RecentEntry& entry : old) {
+        if (!superseded(entry)) list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+/// What tells an event of a group from every other, for knowing it again.
+std::string eventKey(const GroupRecentEntry& event) {
+    return fmt::format("{}|{}|{}|{}|{}|{}", event.id, event.userid, toCode(event.entrytype),
+                       event.veskseconds, toCode(event.tmhandled), event.tmname);
 }
 
 /// A veskmail is known by its file; any other entry by whom it is about, so that an action also reaches the
@@ -24,36 +62,59 @@ auto locate(std::vector<RecentEntry>& list, const RecentEntry& entry) {
 
 }  // namespace
 
-bool RecentLists::updateVeskes(RecentEntry entry) {
-    // Anybody can send a confirmation; only one that answers the user's own request makes a contact.
-    if (entry.entrytype == EntryType::ContactConfirmed && !app_.contacts.confirm(entry.person()))
-        return false;
-    entry.veskdate = localDateAndTime(app_.device.clock.secondsSince1970());
-    auto& myVeskes = app_.loadsave.loadVeskes();
-    std::erase_if(myVeskes, [&](const RecentEntry& older) { return supersedes(entry, older); });
-    myVeskes.insert(myVeskes.begin(), entry);
-    app_.loadsave.saveVeskes();
+RecentLists::Filed RecentLists::file(std::vector<Filing> filings) {
+    const std::string now = localDateAndTime(app_.device.clock.secondsSince1970());
+    const bool groups =
+        std::ranges::any_of(filings, [](const Filing& filing) { return filing.group.has_value(); });
+    std::vector<GroupRecentEntry>* tgVeskes = groups ? &app_.loadsave.loadGroupVeskes() : nullptr;
+    std::vector<RecentEntry>& myVeskes = app_.loadsave.loadVeskes();
 
-    app_.user.after(100ms, [this] {
-        app_.device.audio.play("sounds/notdrop.mp3", kButtonChannel);
-        app_.state.recent.doReload = true;
-    });
-    return true;
-}
+    std::unordered_set<std::string> events, mails;
+    if (tgVeskes) {
+        for (const GroupRecentEntry& event : *tgVeskes) events.insert(eventKey(event));
+    }
+    for (const RecentEntry& entry : myVeskes) {
+        if (entry.tmname != kNone) mails.insert(entry.tmname);
+    }
 
-bool RecentLists::updateGroupVeskes(const GroupRef& group, RecentEntry event) {
-    if (event.tmhandled == MailState::Invited && app_.groups.find(group.id)) return false;
+    Filed filed;
+    std::vector<GroupRecentEntry> addedEvents;
+    std::vector<RecentEntry> added;
+    for (auto& [entry, group] : filings) {
+        entry.veskdate = now;
+        if (group) {
+            if (entry.tmhandled == MailState::Invited && app_.groups.find(group->id)) continue;
+            GroupRecentEntry event{entry, group->id, group->name};
+            if (events.insert(eventKey(event)).second) addedEvents.push_back(std::move(event));
+            entry.username = entry.fullname;
+            entry.userid = entry.userfbid = group->id;
+            entry.firstname = entry.fullname = group->name;
+            entry.ltype = LoginType::Group;
+        } else if (entry.entrytype == EntryType::ContactConfirmed && !app_.contacts.confirm(entry.person())) {
+            // Anybody can send a confirmation; only one that answers the user's own request makes a contact.
+            continue;
+        }
+        filed.listed = true;
+        if (entry.tmname == kNone || mails.insert(entry.tmname).second) added.push_back(std::move(entry));
+    }
 
-    event.veskdate = localDateAndTime(app_.device.clock.secondsSince1970());
-    auto& tgVeskes = app_.loadsave.loadGroupVeskes();
-    tgVeskes.insert(tgVeskes.begin(), {event, group.id, group.name});
-    app_.loadsave.saveGroupVeskes();
-
-    event.username = event.fullname;
-    event.userid = event.userfbid = group.id;
-    event.firstname = event.fullname = group.name;
-    event.ltype = LoginType::Group;
-    return updateVeskes(std::move(event));
+    if (!addedEvents.empty()) {
+        std::ranges::reverse(addedEvents);
+        tgVeskes->insert(tgVeskes->begin(), std::make_move_iterator(addedEvents.begin()),
+                         std::make_move_iterator(addedEvents.end()));
+        filed.saved = app_.loadsave.saveGroupVeskes();
+    }
+    if (!added.empty()) {
+        myVeskes = merged(added, myVeskes);
+        filed.saved = app_.loadsave.saveVeskes() && filed.saved;
+    }
+    if (filed.listed) {
+        app_.user.after(100ms, [this] {
+            app_.device.audio.play("sounds/notdrop.mp3", kButtonChannel);
+            app_.state.recent.doReload = true;
+        });
+    }
+    return filed;
 }
 
 void RecentLists::fileEndedVesk() {

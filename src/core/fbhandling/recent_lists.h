@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "core/records/recents.h"
 
@@ -12,14 +13,31 @@ struct Context;
 /// that a list which has not been loaded yet cannot overwrite what is stored.
 class RecentLists {
 public:
+    /// An entry for the home list, or with a group an event of that group.
+    struct Filing {
+        RecentEntry entry;
+        std::optional<GroupRef> group;
+    };
+    struct Filed {
+        /// Whether any of them is listed.
+        bool listed = false;
+        /// Whether the lists were stored with them.
+        bool saved = true;
+    };
+
     explicit RecentLists(Context& app) : app_(app) {}
 
     /// Puts an entry at the top in place of those it supersedes, and raises `doReload` a moment later.
     /// Returns false for the confirmation of a contact request that the user never made, which is dropped.
-    bool updateVeskes(RecentEntry entry);
+    bool updateVeskes(RecentEntry entry) { return file({{std::move(entry)}}).listed; }
     /// Adds to a group's activity, and puts the group at the top of the home list. Returns false for an
     /// invitation to a group that the user is in already, which is ignored.
-    bool updateGroupVeskes(const GroupRef& group, RecentEntry event);
+    bool updateGroupVeskes(const GroupRef& group, RecentEntry event) {
+        return file({{std::move(event), group}}).listed;
+    }
+    /// Files each in turn as the two above do, oldest first, with one save of each list and one reload.
+    /// An entry that a list holds already, from an earlier try at the same rows, is not added again.
+    Filed file(std::vector<Filing> filings);
 
     /// For the screen that follows the live screen: files the vesk that has just ended, if one has.
     void fileEndedVesk();

@@ -30,8 +30,12 @@ std::string shiftLetters(std::string_view text, char first, char last, int offse
 
 }  // namespace
 
+bool isValidUtf8(std::string_view text) {
+    return utf8::is_valid(text.begin(), text.end());
+}
+
 std::string validUtf8(std::string_view text) {
-    if (utf8::is_valid(text.begin(), text.end())) return std::string(text);
+    if (isValidUtf8(text)) return std::string(text);
     // The library throws on a text that ends in the middle of a character; the blank keeps it from that.
     const std::string padded = std::string(text) + ' ';
     std::string result;

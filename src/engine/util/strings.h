@@ -7,6 +7,7 @@
 
 namespace quimbly {
 
+bool isValidUtf8(std::string_view text);
 /// Replaces bytes that are not UTF-8 by U+FFFD.
 std::string validUtf8(std::string_view text);
 std::vector<std::string> characters(std::string_view text);

@@ -36,7 +36,10 @@ public:
     Exchange(QNetworkReply* reply, const HttpRequest& request, HttpHandler done)
         : QObject(reply), reply_(*reply), room_(request.maxReplyBytes), done_(std::move(done)) {
         connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
-            if (declaredLength().value_or(0) > room_) finish({});
+            const size_t declared = declaredLength().value_or(0);
+            if (declared > room_) return finish({});
+            // Grown piece by piece, a large body would take up to twice its size.
+            body_.reserve(declared);
         });
         connect(reply, &QNetworkReply::readyRead, this, [this] {
             if (!collect()) finish({});

@@ -1,0 +1,156 @@
+// Filing what a fetch of the missed rows brings: a flood of small rows, timed frame by frame, and a reply at
+// the largest size the phone takes, as the resident memory it costs.
+
+#include <malloc.h>
+
+#include <fstream>
+
+#include "engine/util/json.h"
+#include "support/figures.h"
+#include "world/world.h"
+
+namespace quimbly::bench {
+namespace {
+
+using namespace sim;
+
+constexpr int kRows = 5000, kSenders = 30;
+constexpr Uptime kFrame = 16667us;
+
+/// `events` steps of a finger, each a short JSON object.
+Json veskmail(int events) {
+    Json steps = Json::array();
+    for (int step = 0; step < events; ++step) {
+        steps.push_back({{"mid", "1"},
+                         {"mx", std::to_string(step % 300)},
+                         {"my", std::to_string(step % 500)},
+                         {"maction", step % 50 == 0 ? "B" : "M"},
+                         {"mlastmove", "0"},
+                         {"mtime", step * 20}});
+    }
+    return steps;
+}
+
+Json row(int sender, UnixTime time, Json mail) {
+    const std::string first = fmt::format("Sender{}", sender);
+    return {{"fromObjId", fmt::format("s{}", sender)},
+            {"fromFbUser", fmt::format("s{}", sender)},
+            {"fromUsername", fmt::format("sender{}", sender)},
+            {"firstName", first},
+            {"fullName", first + " Example"},
+            {"message", first},
+            {"time", time},
+            {"tmhandled", "N"},
+            {"veskmail", std::move(mail)}};
+}
+
+/// Answers the next fetch of the phone with `body`, once.
+void answerOnce(Phone& phone, std::string body) {
+    phone.link.intercept = [body = std::optional(std::move(body))](const HttpRequest& request) mutable {
+        if (!body || request.url.find("getveskesio") == std::string::npos)
+            return std::optional<HttpResponse>();
+        HttpResponse response{.status = 200, .body = std::move(*body)};
+        body.reset();
+        return std::optional(std::move(response));
+    };
+}
+
+void fetch(Phone& phone) {
+    phone.state().recent.systemresumeviable = true;
+    phone.app().missed.getRecentPush();
+}
+
+size_t listed(Phone& phone) {
+    return phone.app().loadsave.loadVeskes().size();
+}
+
+struct Flood {
+    double filedMs = 0, longestFrameMs = 0;
+};
+
+Flood fileAFlood() {
+    World world;
+    Phone& ada = world.socialUser(kAda);
+    ada.link.keepsLog = false;
+    Json rows = Json::array();
+    for (int index = 0; index < kRows; ++index) {
+        rows.push_back(row(index % kSenders, EventLoop::kEpoch - kRows + index, veskmail(3)));
+    }
+    const size_t before = listed(ada);
+    answerOnce(ada, writeJson({{"result", std::move(rows)}}));
+    fetch(ada);
+
+    Flood flood;
+    while (listed(ada) < before + kRows) {
+        const double frame = millisecondsOf([&] { world.run(kFrame); });
+        flood.filedMs += frame;
+        flood.longestFrameMs = std::max(flood.longestFrameMs, frame);
+        if (flood.filedMs > 600'000) throw std::runtime_error("the rows were not filed");
+    }
+    return flood;
+}
+
+/// The highest resident memory since the last call, in megabytes.
+double peakSinceLastAsked() {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word && word != "VmHWM:") {
+    }
+    double kilobytes = 0;
+    status >> kilobytes;
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return kilobytes / 1024;
+}
+
+struct Memory {
+    double peakMb = 0, afterMb = 0;
+};
+
+/// Four veskmails that together nearly fill the largest reply. The phone keeps its files in memory here, so
+/// what they hold is taken off the figure after filing.
+Memory fileAHugeFetch() {
+    World world;
+    Phone& ada = world.socialUser(kAda);
+    ada.link.keepsLog = false;
+    constexpr size_t kMailBytes = 15.9 * (1 << 20);
+    // Steps grow longer as their times do, so the count is found from a mail of about the right size.
+    constexpr int kGuess = 220'000;
+    const int events = static_cast<int>(kMailBytes * kGuess / writeJson(veskmail(kGuess)).size());
+    std::string body;
+    {
+        Json rows = Json::array();
+        for (int sender = 0; sender < 4; ++sender)
+            rows.push_back(row(sender, EventLoop::kEpoch, veskmail(events)));
+        body = writeJson({{"result", std::move(rows)}});
+    }
+    if (body.size() > 64 << 20) throw std::runtime_error("the reply is larger than a phone takes");
+    world.run(1s);
+    malloc_trim(0);
+    const size_t before = listed(ada);
+    const double start = residentMegabytes();
+    peakSinceLastAsked();
+
+    answerOnce(ada, std::move(body));
+    fetch(ada);
+    if (!world.runUntil([&] { return listed(ada) == before + 4; }, 60s))
+        throw std::runtime_error("the veskmails were not filed");
+    world.run(1s);
+
+    size_t stored = 0;
+    for (const auto& [file, bytes] : ada.hardware.files.contents) stored += bytes.size();
+    const double peak = peakSinceLastAsked();
+    return {peak - start, residentMegabytes() - start - static_cast<double>(stored) / (1 << 20)};
+}
+
+}  // namespace
+}  // namespace quimbly::bench
+
+int main() {
+    using namespace quimbly::bench;
+    const Memory memory = fileAHugeFetch();
+    report("fetch_64mib_peak_mb", memory.peakMb);
+    report("fetch_64mib_after_mb", memory.afterMb);
+    const Flood flood = fileAFlood();
+    report("fetch_5000_rows_filed_ms", flood.filedMs);
+    report("fetch_5000_rows_longest_frame_ms", flood.longestFrameMs);
+}
