@@ -3,8 +3,6 @@
 
 #include <malloc.h>
 
-#include <fstream>
-
 #include "engine/util/json.h"
 #include "support/figures.h"
 #include "world/world.h"
@@ -60,6 +58,14 @@ void fetch(Phone& phone) {
     phone.app().missed.getRecentPush();
 }
 
+/// Ada at home, with nobody keeping a log of her requests.
+struct AtHome {
+    AtHome() { ada.link.keepsLog = false; }
+
+    World world;
+    Phone& ada = world.socialUser(kAda);
+};
+
 size_t listed(Phone& phone) {
     return phone.app().loadsave.loadVeskes().size();
 }
@@ -69,9 +75,8 @@ struct Flood {
 };
 
 Flood fileAFlood() {
-    World world;
-    Phone& ada = world.socialUser(kAda);
-    ada.link.keepsLog = false;
+    AtHome home;
+    auto& [world, ada] = home;
     Json rows = Json::array();
     for (int index = 0; index < kRows; ++index) {
         rows.push_back(row(index % kSenders, EventLoop::kEpoch - kRows + index, veskmail(3)));
@@ -90,18 +95,6 @@ Flood fileAFlood() {
     return flood;
 }
 
-/// The highest resident memory since the last call, in megabytes.
-double peakSinceLastAsked() {
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word && word != "VmHWM:") {
-    }
-    double kilobytes = 0;
-    status >> kilobytes;
-    std::ofstream("/proc/self/clear_refs") << "5";
-    return kilobytes / 1024;
-}
-
 struct Memory {
     double peakMb = 0, afterMb = 0;
 };
@@ -109,9 +102,8 @@ struct Memory {
 /// Four veskmails that together nearly fill the largest reply. The phone keeps its files in memory here, so
 /// what they hold is taken off the figure after filing.
 Memory fileAHugeFetch() {
-    World world;
-    Phone& ada = world.socialUser(kAda);
-    ada.link.keepsLog = false;
+    AtHome home;
+    auto& [world, ada] = home;
     constexpr size_t kMailBytes = 15.9 * (1 << 20);
     // Steps grow longer as their times do, so the count is found from a mail of about the right size.
     constexpr int kGuess = 220'000;
@@ -128,7 +120,7 @@ Memory fileAHugeFetch() {
     malloc_trim(0);
     const size_t before = listed(ada);
     const double start = residentMegabytes();
-    peakSinceLastAsked();
+    peakResidentMegabytes();
 
     answerOnce(ada, std::move(body));
     fetch(ada);
@@ -138,7 +130,7 @@ Memory fileAHugeFetch() {
 
     size_t stored = 0;
     for (const auto& [file, bytes] : ada.hardware.files.contents) stored += bytes.size();
-    const double peak = peakSinceLastAsked();
+    const double peak = peakResidentMegabytes();
     return {peak - start, residentMegabytes() - start - static_cast<double>(stored) / (1 << 20)};
 }
 

@@ -28,15 +28,22 @@ double millisecondsOf(Work&& work) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-/// The resident memory of a process, named by its id or as "self".
-inline double residentMegabytes(const std::string& process = "self") {
+/// The resident memory of a process, named by its id or as "self"; or another figure of its status in kB.
+inline double residentMegabytes(const std::string& process = "self", std::string_view figure = "VmRSS:") {
     std::ifstream status("/proc/" + process + "/status");
     std::string word;
-    while (status >> word && word != "VmRSS:") {
+    while (status >> word && word != figure) {
     }
     double kilobytes = 0;
     status >> kilobytes;
     return kilobytes / 1024;
+}
+
+/// The highest resident memory of this process since the last call.
+inline double peakResidentMegabytes() {
+    const double peak = residentMegabytes("self", "VmHWM:");
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return peak;
 }
 
 }  // namespace quimbly::bench
