@@ -21,6 +21,7 @@
 #include "core/loadsave.h"
 #include "core/music/music_service.h"
 #include "core/music/snippets.h"
+#include "core/names.h"
 #include "core/scene_names.h"
 #include "core/state.h"
 #include "core/status.h"
@@ -38,8 +39,10 @@ inline constexpr const char* recordEndSound = "sounds/recordend.mp3";
 struct Context {
     Context(Engine& engine, Settings settings);
 
+    /// The names put in are isolated, so that none can turn the app's own words around.
     std::string tr(const Phrase& phrase, std::string_view first = {}, std::string_view second = {}) const {
-        return phrase.in(state.langnr, first, second);
+        return phrase.in(state.langnr, first.empty() ? "" : isolated(first),
+                         second.empty() ? "" : isolated(second));
     }
     void playButtonSound() const { device.audio.play(buttonSound, kButtonChannel); }
     void gotoScene(std::string_view name, Effect effect, Millis time) {

@@ -12,6 +12,14 @@ std::pair<std::string, std::string> splitStr(std::string_view text, std::string_
 /// percent-encoded.
 std::string strUrlEncode(std::string_view text);
 
+/// A name as it is shown, without the characters that turn the text around them or that cannot be seen:
+/// with those, one name can pass for another. A joiner stays between two letters that are not ASCII, where
+/// emoji and some scripts need it.
+std::string shownName(std::string_view name);
+/// A name as it is put into a sentence of the app's own: shown as above, and set apart, so that whatever
+/// script it is in, the words around it keep their order.
+std::string isolated(std::string_view name);
+
 /// One "@" with a "." somewhere after it.
 bool isValidEmail(std::string_view text);
 

@@ -49,7 +49,7 @@ TEST_F(Events, APushGoesToTheObjectIdOfSomebodyWithoutASocialId) {
     Person found = toNoor;
     found.fbid = "0";
     ASSERT_TRUE(send({.type = PushType::Live, .to = found, .text = kAda}));
-    EXPECT_EQ(noor.alert().message, "Noor, Ada would like to vesk you");
+    EXPECT_EQ(noor.alert().message, noor.tr(text::tMVesk, "Noor", "Ada"));
 
     const Json custom{{"fb", "1001"},      {"fi", ada.state().me.user_id},
                       {"full", kAda},      {"first", "Ada"},

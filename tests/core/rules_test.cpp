@@ -50,6 +50,25 @@ TEST(Names, QueriesAndAddresses) {
     for (const char* bad : {"", "@.", "a.b@c", "a@b@c.d", "a.b"}) EXPECT_FALSE(isValidEmail(bad)) << bad;
 }
 
+TEST(Names, LeaveOutWhatTurnsTextAroundOrCannotBeSeen) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Bram\u200B de\u2060 Vries\uFEFF", "Bram de Vries"},
+        {"\u202Eseirv ed marB", "seirv ed marB"},
+        {"\u2067Ada\u2069\u200E\u200F\u061C\u202A\u202C", "Ada"},
+        {"A\u00ADd\u034Fa\U000E0041\u3164\u115F", "Ada"},
+        {"two\nlines\r\t", "twolines"},
+        {"Bram\u200D de\u200C", "Bram de"},
+        // Between two letters that are not ASCII, a joiner makes one emoji of three, or shapes a script.
+        {"\U0001F468\u200D\U0001F469\u200D\U0001F467", "\U0001F468\u200D\U0001F469\u200D\U0001F467"},
+        {"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645",
+         "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645"},
+        {"\xFF", "\uFFFD"},
+    };
+    for (const auto& [name, shown] : cases) EXPECT_EQ(shownName(name), shown) << name;
+    // An isolate that the name closes itself ends nowhere but where the app ends it.
+    EXPECT_EQ(isolated("Ada\u2069\u202E"), "\u2068Ada\u2069");
+}
+
 TEST(RelativeTime, RoundsWithinTheLargestUnitReached) {
     constexpr UnixTime kNow = 1'800'000'000;
     const std::tuple<UnixTime, Phrase, const char*> cases[] = {

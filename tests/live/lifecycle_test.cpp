@@ -111,7 +111,7 @@ TEST_F(Calling, CancelTellsAPartnerWhoCameWhileTheQuestionWasOpen) {
     ASSERT_TRUE(bothLive());
     ada.answer(text::tBCancel);
     world.run(100ms);
-    EXPECT_EQ(bram.alert().message, "Ada has left the vesk.");
+    EXPECT_EQ(bram.alert().message, bram.tr(text::tMLostVesk, "Ada"));
 }
 
 TEST_F(Calling, NoVeskmailIsOfferedForAnAnonymousCallerWhoHasGone) {
@@ -158,7 +158,7 @@ TEST_F(Leaving, AcceptingAnotherCallEndsThisVeskAndOpensThatOne) {
     world.run(300ms);
     bram.answer(text::tBVesk);
     world.run(2s);
-    EXPECT_EQ(ada.alert().message, "Bram has left the vesk.");
+    EXPECT_EQ(ada.alert().message, ada.tr(text::tMLostVesk, "Bram"));
     EXPECT_EQ(bram.state().recent.myVeskes.front().fullname, kAda);
     carmen.fingerDown({100, 100});
     world.run(100ms);

@@ -84,6 +84,18 @@ TEST_F(GroupScreens, AnInvitationToAGroupAlreadyJoinedIsIgnored) {
     EXPECT_EQ(bram.app().loadsave.loadVeskes(), entries);
 }
 
+TEST_F(GroupScreens, AGroupsNameCannotTurnTheInvitationAroundNorHideInIt) {
+    // Shown without the mark that reverses it, the name reads as it was typed.
+    createGroup(ada, "\u202Ebulc\u200B elddoD", {kBram});
+    pullToRefresh(bram);
+    ASSERT_TRUE(bram.sees("bulc elddoD"));
+    bram.tap("bulc elddoD");
+    const std::string message = bram.alert().message;
+    EXPECT_EQ(message, bram.tr(tMTGJoinQ, "bulc elddoD", kAda));
+    EXPECT_THAT(message, HasSubstr("\u2068bulc elddoD\u2069"));
+    EXPECT_THAT(message, Not(AnyOf(HasSubstr("\u202E"), HasSubstr("\u200B"))));
+}
+
 TEST_F(GroupScreens, SwipesWalkThroughTheTabsAndOnlyAPullKeepsTheChoice) {
     foundClub();
     swipeBelowRows(ada, -80);

@@ -1,5 +1,6 @@
 #include "core/widgets/avatar.h"
 
+#include "core/names.h"
 #include "core/records/people.h"
 #include "engine/util/strings.h"
 
@@ -17,13 +18,14 @@ Image addRoundPicture(const Group& parent, const File& file, Point centre, doubl
     return picture;
 }
 
-Group addAvatar(const Group& parent, Point centre, const std::optional<File>& picture,
-                std::string_view firstName, std::string_view fullName, const AvatarStyle& style) {
+Group addAvatar(const Group& parent, Point centre, const std::optional<File>& picture, std::string_view first,
+                std::string_view full, const AvatarStyle& style) {
+    const std::string firstName = shownName(first), fullName = shownName(full);
     const Group avatar = parent.addGroup(centre);
     if (picture && addRoundPicture(avatar, *picture, {}, style.size)) return avatar;
 
     const std::string lastName =
-        style.lastName ? std::string(*style.lastName) : lastNameOf(firstName, fullName);
+        style.lastName ? shownName(*style.lastName) : lastNameOf(firstName, fullName);
     const std::string initials = firstCharacters(firstName, 1) +
                                  firstCharacters(lastName.empty() ? style.missingLastName : lastName, 1);
     avatar.addCircle({}, style.radius, {.fill = pcolors[fullName.size() % std::size(pcolors)]});

@@ -1,5 +1,7 @@
 #include "live/mail/veskmail.h"
 
+#include "core/names.h"
+
 namespace quimbly::live {
 namespace {
 
@@ -15,7 +17,7 @@ std::string question(const Context& app, const Veskmail& mail) {
     if (!mail.forSeveral) return app.tr(kSendToOne);
     std::string words = app.tr(kSendToSeveral);
     for (size_t i = 0; i < std::min(mail.copies.size(), kNamesListed); ++i) {
-        words += "\n" + mail.copies[i].to.full;
+        words += "\n" + shownName(mail.copies[i].to.full);
     }
     return mail.copies.size() > kNamesListed ? words + "\n..." : words;
 }

@@ -41,7 +41,7 @@ void PersonRow::addParagraph(const std::string& words, Colour colour) const {
 void PersonRow::addLines(const Lines& lines) const {
     const double left = indent();
     const auto addLine = [&](const std::string& words, double y, double size, Colour colour) {
-        view_.addText(words, {left, y * size_.height},
+        view_.addText(shownName(words), {left, y * size_.height},
                       {.size = size, .colour = colour, .align = Align::Left, .fit = textEnd_ - left});
     };
     const bool hasUsername = !lines.username.empty() && lines.username != kNone;

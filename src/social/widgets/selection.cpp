@@ -1,5 +1,7 @@
 #include "social/widgets/selection.h"
 
+#include "core/names.h"
+
 namespace quimbly::social {
 namespace {
 
@@ -25,7 +27,7 @@ const char* Selection::tickFor(const ContactEntry& contact) const {
 
 std::string Selection::names() const {
     std::string lines;
-    for (const ContactEntry& chosen : tmgList_) lines += "\n" + chosen.name;
+    for (const ContactEntry& chosen : tmgList_) lines += "\n" + shownName(chosen.name);
     return lines;
 }
 
