@@ -62,6 +62,15 @@ TEST_F(Events, APushGoesToTheObjectIdOfSomebodyWithoutASocialId) {
     EXPECT_EQ(parseJson(ada.link.sentTo("/push/all").at(0).body), expected);
 }
 
+TEST_F(Events, ACallGreetsWhoeverIsSignedInWhateverThePushCallsThem) {
+    Person addressed = toNoor;
+    addressed.first = "Dear customer";
+    ASSERT_TRUE(send({.type = PushType::Live, .to = addressed}));
+    ASSERT_EQ(parseJson(ada.link.sentTo("/push/all").at(0).body)["payload"]["custom"]["tofirst"],
+              "Dear customer");
+    EXPECT_EQ(noor.alert().message, noor.tr(text::tMVesk, "Noor", "Ada"));
+}
+
 TEST_F(Events, TheSenderLearnsOfEachFailureAndAFailedPushLeavesNoRow) {
     const Push mail{.type = PushType::Mail, .to = toNoor, .moves = {{}}};
     ada.link.answer("/push/all");

@@ -54,8 +54,9 @@ void Incoming::handleNotification(const Notification& notification) {
 
     clearBadge();
     const std::string who = type == "S" ? app_.tr(text::tLAnonymous) : caller.first;
+    // The push says whom it is for, but the callee is whoever is signed in here.
     ring(
-        caller, app_.tr(text::tMVesk, key("tofirst", kNone), who),
+        caller, app_.tr(text::tMVesk, app_.state.me.fb_first_name, who),
         [this] { app_.state.incoming.incomingveskready = true; },
         // Unless it was fetched while the call rang, the row of this call waits on the server, and is filed
         // as missed when it is fetched.
