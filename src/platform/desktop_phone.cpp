@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "core/config.h"
+#include "core/context.h"
 #include "platform/paint/conversions.h"
 
 namespace quimbly {
@@ -49,7 +50,8 @@ DesktopPhone::DesktopPhone(const LaunchOptions& options, const Profile& profile)
               camera_,
               credentials_,
               system_},
-      app_(device_, options.settings) {
+      app_(device_, options.settings),
+      toolkitLanguage_(app_.context().state.langnr) {
     window_.zoomed.listen(lifetime_, [this] { graphics_.setPixelsPerUnit(window_.pixelsPerUnit()); });
     window_.attach(app_.engine());
     window_.setWindowIcon(QIcon(QCoreApplication::applicationDirPath() + "/images/appicon.png"));

@@ -11,6 +11,7 @@
 #include "platform/system/qt_http.h"
 #include "platform/system/sdl_audio.h"
 #include "platform/system/shake_sensor.h"
+#include "platform/system/toolkit_language.h"
 #include "platform/window/alert_queue.h"
 #include "platform/window/phone_window.h"
 #include "platform/window/qt_camera.h"
@@ -42,6 +43,7 @@ private:
     Device device_;
 
     App app_;
+    ToolkitLanguage toolkitLanguage_;
     std::optional<ShakeSensor> shakeSensor_;
     bool suspended_ = false;
     Lifetime lifetime_;

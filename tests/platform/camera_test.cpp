@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include "platform/desktop_test.h"
+#include "platform/system/toolkit_language.h"
 #include "platform/window/phone_window.h"
 #include "platform/window/qt_camera.h"
 #include "world/headless_device.h"
@@ -41,10 +45,9 @@ protected:
         return path;
     }
 
-    /// Asks for a photo, and answers the dialog with `path`, or cancels it for an empty one.
-    std::optional<PictureRef> choose(const QString& path) {
-        std::optional<PictureRef> photo;
-        camera_.takePhoto([&photo](PictureRef picture) { photo = std::move(picture); });
+    /// Asks for a photo, and gives the dialog once it shows.
+    QFileDialog* open(std::function<void(PictureRef)> done) {
+        camera_.takePhoto(std::move(done));
         QFileDialog* dialog = nullptr;
         EXPECT_TRUE(runUntil([&] {
             for (QFileDialog* open : window_.findChildren<QFileDialog*>()) {
@@ -52,6 +55,13 @@ protected:
             }
             return dialog != nullptr;
         }));
+        return dialog;
+    }
+
+    /// Asks for a photo, and answers the dialog with `path`, or cancels it for an empty one.
+    std::optional<PictureRef> choose(const QString& path) {
+        std::optional<PictureRef> photo;
+        QFileDialog* dialog = open([&photo](PictureRef picture) { photo = std::move(picture); });
         if (!dialog) return std::nullopt;
         if (path.isEmpty()) {
             dialog->reject();
@@ -109,6 +119,25 @@ TEST_F(PictureFile, ACancelOrAFileThatIsNoPictureGivesNone) {
         EXPECT_EQ(*photo, nullptr) << path.toStdString();
     }
     EXPECT_NE(choose(picture).value_or(nullptr), nullptr);
+}
+
+TEST_F(PictureFile, ItSpeaksThePhonesLanguage) {
+    struct Case {
+        Language language;
+        QString cancel, lookIn;
+    };
+    for (const auto& [language, cancel, lookIn] :
+         {Case{Language::English, "Cancel", "Look in:"}, Case{Language::Dutch, "Annuleren", "Zoeken in:"},
+          Case{Language::Spanish, "Cancelar", "Ver en:"}}) {
+        const ToolkitLanguage toolkit(language);
+        EXPECT_EQ(toolkit.installed(), language != Language::English);
+        QFileDialog* dialog = open([](PictureRef) {});
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text(), cancel);
+        EXPECT_EQ(dialog->findChild<QLabel*>("lookInLabel")->text(), lookIn);
+        dialog->reject();
+        QApplication::processEvents();
+    }
 }
 
 }  // namespace
