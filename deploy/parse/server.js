@@ -8,6 +8,7 @@ import { ParseServer } from 'parse-server';
 
 import { findStoredSpelling, socialLogin } from './cloud/accounts.js';
 import { refuseTheRest } from './cloud/api.js';
+import { LARGEST_BODY, readBodies } from './cloud/bodies.js';
 import {
   FAILED_LOGINS_PER_ACCOUNT,
   RESET_REQUESTS_PER_SENDER,
@@ -51,7 +52,7 @@ const parse = new ParseServer({
       boundResetMails,
       takeTurnsAtHashing,
     ),
-  maxUploadSize: '16mb',
+  maxUploadSize: LARGEST_BODY,
   // Another process may have ended a token, so every request asks the database.
   cacheTTL: 1,
 
@@ -93,7 +94,7 @@ await createTables();
 await guardWaitingRows();
 express()
   .set('trust proxy', TRUSTED_PROXY)
-  .use(CLOUD_PATH, parse.app)
+  .use(CLOUD_PATH, readBodies, parse.app)
   .use(fileServer)
   .listen(settings.port, settings.host, error => {
     if (error) throw error;

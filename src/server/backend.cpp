@@ -73,6 +73,10 @@ size_t Backend::bodyLimit(const Router::Destination& destination) const {
     return services_->router.bodyLimit(destination);
 }
 
+Response Backend::refusal(const Router::Destination& destination, int status, std::string_view text) const {
+    return services_->router.refusal(destination, status, text);
+}
+
 void Backend::admit(Request head, std::function<void(Admission)> done) {
     Router::Destination destination = destinationOf(head.method, head.target);
     admit(std::move(head), std::move(destination), std::move(done));

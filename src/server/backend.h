@@ -35,6 +35,8 @@ public:
     Router::Destination destinationOf(std::string_view method, std::string_view target) const;
     /// The largest body that `handle` takes at this destination, to refuse more before it is read.
     size_t bodyLimit(const Router::Destination& destination) const;
+    /// A refusal that the network makes of a request to this destination, in the form of its service.
+    Response refusal(const Router::Destination& destination, int status, std::string_view text) const;
     /// Whether the body of a request with this header is to be read at all, and whose it is. Calls `done`
     /// once, unless the backend ends first.
     void admit(Request head, std::function<void(Admission)> done);

@@ -62,6 +62,48 @@ TEST_F(CloudAccess, RowsCanBeWrittenButNotListedReadChangedOrDeleted) {
     EXPECT_EQ(ann.run("nosuchfunction", Json::object()).code, kRefused);
 }
 
+TEST_F(CloudAccess, EveryRefusalOfABodyBearsACode) {
+    User& ann = newUser();
+    const std::string deep = R"({"uGroups":)" + std::string(3000, '[') + std::string(3000, ']') + "}";
+    const struct {
+        std::string body;
+        int status;
+        Code code;
+    } cases[] = {
+        {"{", 400, kBadJson},
+        {"uGroups", 400, kBadJson},
+        {deep, 400, kBadJson},
+        {Json{{"uGroups", std::string(17 << 20, 'x')}}.dump(), 413, kTooLarge},
+    };
+    for (const auto& [body, status, code] : cases) {
+        const Answer answer = ann.forgeBody("POST", "/functions/getgroups", body);
+        EXPECT_EQ(answer.status, status) << body.substr(0, 20);
+        EXPECT_EQ(answer.code, code) << body.substr(0, 20);
+    }
+
+    // The file server's, whose bounds are smaller.
+    const struct {
+        std::string path, body;
+        int status;
+        Code code;
+    } fileCases[] = {
+        {"/functions/rename", "{", 400, kBadJson},
+        {"/functions/rename", Json{{"filepath", std::string(300 << 10, 'x')}}.dump(), 413, kTooLarge},
+        {"/upload/pic.jpg", std::string((4 << 20) + 1, 'x'), 413, kTooLarge},
+    };
+    for (const auto& [path, body, status, code] : fileCases) {
+        const HttpResponse answer =
+            ann.exchange({.method = "POST",
+                          .url = "http://" + ann.settings.mcAppId + path,
+                          .headers = {{"X-Api-Key", ann.settings.mcApiKey},
+                                      {"X-Parse-Session-Token", ann.cloud.sessionToken()},
+                                      {"Content-Type", "application/json"}},
+                          .body = body});
+        EXPECT_EQ(answer.status, status) << path;
+        EXPECT_EQ(member(parseJson(answer.body), "code"), Json(code)) << path;
+    }
+}
+
 TEST_F(CloudAccess, ParametersOfTheWrongShapeFindNothing) {
     User& ann = newUser();
     for (const Json& odd : {Json(), Json(1.5), Json{{"$ne", ""}}, Json::array({nullptr, 7, Json::array()})}) {

@@ -63,15 +63,21 @@ Json User::resultOf(const std::string& name, const Json& with) {
 
 Answer User::forge(const std::string& method, const std::string& path, const Json& body,
                    const std::optional<std::string>& token) {
+    return forgeBody(method, path, writeJson(body), token);
+}
+
+Answer User::forgeBody(const std::string& method, const std::string& path, std::string body,
+                       const std::optional<std::string>& token) {
     HttpHeaders headers = {{"X-Parse-Application-Id", settings.psAppId},
                            {"X-Parse-REST-API-Key", settings.psApiKey},
                            {"X-Parse-Session-Token", token.value_or(cloud.sessionToken())},
                            {"Content-Type", "application/json"}};
     if (!address.empty()) headers["X-Forwarded-For"] = address;
     const HttpResponse response = exchange(
-        {.method = method, .url = settings.cloudUrl + path, .headers = headers, .body = writeJson(body)});
+        {.method = method, .url = settings.cloudUrl + path, .headers = headers, .body = std::move(body)});
     const Json reply = parseJson(response.body);
-    return {response.ok() ? kOk : static_cast<int>(wholeNumber(member(reply, "code")).value_or(-1)), reply};
+    return {response.ok() ? kOk : static_cast<int>(wholeNumber(member(reply, "code")).value_or(-1)), reply,
+            response.status};
 }
 
 std::string User::accessTokenOf(const std::string& socialId) {

@@ -18,6 +18,7 @@ enum Code {
     kNoSuchObject = 101,
     kBadJson = 107,
     kWrongType = 111,
+    kTooLarge = 116,
     kForbidden = 119,
     kBadFileName = 122,
     kBadEmail = 125,
@@ -36,6 +37,7 @@ enum Code {
 struct Answer {
     int code;
     Json body;
+    int status = 0;  ///< where a test looks at it
 };
 
 /// Lower-case letters that no test has used before.
@@ -87,6 +89,9 @@ public:
     /// A request that the client cannot make, with the keys and with the given token or else the user's own.
     Answer forge(const std::string& method, const std::string& path, const Json& body = Json::object(),
                  const std::optional<std::string>& token = {});
+    /// The same with a body of any bytes.
+    Answer forgeBody(const std::string& method, const std::string& path, std::string body,
+                     const std::optional<std::string>& token = {});
     /// Has one of the social network's sample people log in there.
     std::string accessTokenOf(const std::string& socialId);
 

@@ -109,6 +109,43 @@ TEST_F(CloudGroups, PeopleLeaveAndTurnInvitationsDown) {
     EXPECT_THAT(seenBy(ann_), IsEmpty());
 }
 
+TEST_F(CloudGroups, OnlyPeopleWhoExistAreInvited) {
+    const Json madeUp = {{"uid", "m" + freshWord()}, {"fbid", "0"}, {"name", "Nobody"}, {"ltype", "E"}};
+    Json group = groupOf(ann_, {&bob_});
+    group["gReqUsers"].push_back(madeUp);
+    found(group);
+    Json invitees = entriesFor({&carmen_});
+    invitees.push_back(madeUp);
+    EXPECT_EQ(ann_.run("tgaddrequested", {{"tgId", id_}, {"tReq", invitees}}).code, kOk);
+    EXPECT_THAT(people("gReqUsers"), ElementsAre(bob_.id, carmen_.id));
+
+    // No real group takes that many at once.
+    const Json crowd(std::vector<Json>(1001, madeUp));
+    EXPECT_EQ(ann_.run("tgaddrequested", {{"tgId", id_}, {"tReq", crowd}}).code, kRefused);
+}
+
+TEST_F(CloudGroups, ItsTextsAreNoLongerThanAProfilesTexts) {
+    const std::string tooLong(255, 'x');
+    for (const char* field : {"gName", "oFirstName", "oLastName"}) {
+        Json group = groupOf(ann_, {});
+        group[field] = tooLong;
+        EXPECT_EQ(ann_.create("Zezavezod", group).code, kWrongType) << field;
+    }
+    Json group = groupOf(ann_, {&bob_});
+    group["gUsers"][0]["name"] = tooLong;
+    EXPECT_EQ(ann_.create("Zezavezod", group).code, kWrongType);
+
+    found(groupOf(ann_, {&bob_}));
+    Json invitee = entryFor(carmen_);
+    invitee["name"] = tooLong;
+    EXPECT_EQ(ann_.run("tgaddrequested", {{"tgId", id_}, {"tReq", {invitee}}}).code, kWrongType);
+    Json joining = request("ADD");
+    joining["uName"] = tooLong;
+    EXPECT_EQ(bob_.run("changegroup", joining).code, kWrongType);
+    EXPECT_THAT(people("gUsers"), ElementsAre(ann_.id));
+    EXPECT_THAT(people("gReqUsers"), ElementsAre(bob_.id));
+}
+
 TEST_F(CloudGroups, JoinsAtTheSameMomentAllCount) {
     const std::vector<User*> invited = {&bob_, &carmen_, &socialUser("1001"), &socialUser("1002"),
                                         &socialUser("1004")};

@@ -28,7 +28,7 @@ TEST_F(BadRequests, MalformedAddressesAndBodiesGetA4xx) {
          {std::string("{"), std::string("[]"), std::string("{\"a\":\"\xFF\"}"), deep}) {
         EXPECT_EQ(send("POST", "/parse/1/classes/RecentVesk", body, headers).error(), "400/107");
     }
-    EXPECT_EQ(send("POST", "/parse/1/login", deep, headers).status, 413);
+    EXPECT_EQ(send("POST", "/parse/1/login", deep, headers).error(), "413/116");
 }
 
 /// What the backend makes of a header alone, before any body is read.

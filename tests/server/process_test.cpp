@@ -129,16 +129,21 @@ TEST_F(ServerProgram, MalformedAndOversizedRequestsAreRefused) {
     const std::string flood(1 << 20, 'a');
     std::string chunks;
     for (int i = 0; i < 100; ++i) chunks += "400\r\n" + std::string(0x400, 'a') + "\r\n";
-    const std::pair<std::string, std::string> cases[] = {
+    // A body past its bound is the cloud's to refuse, so its refusal bears the cloud's code.
+    const std::string tooLarge = R"("code":116)";
+    const struct {
+        std::string request, status, body;
+    } cases[] = {
         {"\x16\x03\x01 hello\r\n\r\n", "400"},
         {login + "Content-Length: -1\r\n\r\n", "400"},
-        {login + "Content-Length: 99999999999\r\n\r\n" + flood, "413"},
+        {login + "Content-Length: 99999999999\r\n\r\n" + flood, "413", tooLarge},
         {login + "Name: " + flood, "431"},
-        {chunked + chunks, "413"},
+        {chunked + chunks, "413", tooLarge},
         {chunked + "1;" + flood, "400"},
     };
-    for (const auto& [request, status] : cases) {
-        EXPECT_THAT(rest(open(request)), StartsWith("HTTP/1.1 " + status)) << request.substr(0, 70);
+    for (const auto& [request, status, body] : cases) {
+        EXPECT_THAT(rest(open(request)), AllOf(StartsWith("HTTP/1.1 " + status), HasSubstr(body)))
+            << request.substr(0, 70);
     }
     EXPECT_THAT(rest(open(clockRequest_)), StartsWith("HTTP/1.1 200"));
 }
@@ -193,7 +198,8 @@ TEST_F(ServerProgram, StalledUploadsCannotKeepOthersOut) {
                 StartsWith("HTTP/1.1 201"));
     for (tcp::socket& socket : own) {
         if (socket.available() > 0) {
-            EXPECT_THAT(rest(std::move(socket)), StartsWith("HTTP/1.1 429"));
+            EXPECT_THAT(rest(std::move(socket)),
+                        AllOf(StartsWith("HTTP/1.1 429"), HasSubstr(R"("code":100)")));
         }
     }
 }

@@ -106,7 +106,7 @@ TEST_F(RecentVesks, RowsKeptByAnOlderServerStillArrive) {
         SQLite::Database db((folder_ / "data" / "quimbly.sqlite").string(), SQLite::OPEN_READWRITE);
         db.exec(
             "ALTER TABLE recent_vesks DROP COLUMN bytes; DROP INDEX profile_photos_by_expiry;"
-            "ALTER TABLE profile_photos DROP COLUMN expires; PRAGMA user_version = 1");
+            "ALTER TABLE profile_photos DROP COLUMN expires; DROP TABLE group_people; PRAGMA user_version = 1");
     }
     restart();
     write(ann_, bob_, "new");

@@ -4,7 +4,8 @@ import { sql } from './database.js';
 import { PROFILE_NUMBERS, PROFILE_TEXTS } from './schema.js';
 
 const LONGEST_USERNAME = 128;
-const LONGEST_TEXT = 254;
+/** The longest text of a profile or a group: far more than any name or picture path takes. */
+export const LONGEST_TEXT = 254;
 const GRAPH_TIMEOUT_MS = 10_000;
 
 const isText = (value, longest = LONGEST_TEXT) =>

@@ -1,6 +1,12 @@
-import { userWithId } from './accounts.js';
-import { define, listOf, onCreate, refuse, tagOf, textOf, textsOf } from './api.js';
+import { LONGEST_TEXT, userWithId } from './accounts.js';
+import { define, listOf, onCreate, refuse, tagOf, textOf } from './api.js';
 import { sql, transaction } from './database.js';
+
+/**
+ * Members and invitees together: far more than any real group has, and few enough that a change, which writes
+ * the group's people anew, takes a moment.
+ */
+const MOST_PEOPLE = 1000;
 
 const holds = (people, uid) => people.some(person => person.uid === uid);
 const without = (people, uid) => people.filter(person => person.uid !== uid);
@@ -13,19 +19,40 @@ const memberFor = (user, name) => ({
   ltype: user.uLType,
 });
 
+/** A text that a group keeps, which may be no longer than a profile's. */
+function keptText(sent, name) {
+  const text = textOf(sent?.[name]);
+  if (Buffer.byteLength(text) > LONGEST_TEXT) refuse('INCORRECT_TYPE', `Invalid value for ${name}.`);
+  return text;
+}
+
 /** A stored group as phones get it. */
 const shown = ({ createdAt, updatedAt, _rperm, _wperm, ...group }) => ({
   ...group,
   createdAt: createdAt.toISOString(),
 });
 
+/** Only people who exist are invited: a made-up id would only make the group longer to read. */
 async function invite(group, people, run) {
+  if (listOf(people).length > MOST_PEOPLE) refuse('SCRIPT_FAILED', 'Too many at once.');
   for (const person of listOf(people)) {
-    const invitee = textsOf(person, ['uid', 'fbid', 'name', 'ltype']);
-    if (!invitee.uid || holds(group.gUsers, invitee.uid) || holds(group.gReqUsers, invitee.uid)) continue;
-    const user = await userWithId(invitee.uid, run);
-    group.gReqUsers.push(user ? memberFor(user, invitee.name) : invitee);
+    const uid = textOf(person?.uid);
+    if (!uid || holds(group.gUsers, uid) || holds(group.gReqUsers, uid)) continue;
+    const name = keptText(person, 'name');
+    const user = await userWithId(uid, run);
+    if (!user) continue;
+    if (group.gUsers.length + group.gReqUsers.length >= MOST_PEOPLE) refuse('SCRIPT_FAILED', 'The group is full.');
+    group.gReqUsers.push(memberFor(user, name));
   }
+}
+
+/**
+ * Whether the user is a member of the group (true), invited to it (false) or neither (undefined), as the table of
+ * people that the database keeps from the group's lists tells without reading the group.
+ */
+async function standingIn(id, uid, run = sql) {
+  const [person] = await run`SELECT member FROM group_people WHERE group_id = ${textOf(id)} AND uid = ${uid}`;
+  return person?.member;
 }
 
 /** Lets `edit(group, run)` change the people of a group, which may not exist, while nobody else can. */
@@ -52,11 +79,12 @@ onCreate('Zezavezod', async (owner, sent) => {
     refuse('OPERATION_FORBIDDEN', 'Others join by invitation.');
   }
   const group = {
-    ...textsOf(sent, ['gName', 'oObjId', 'oFirstName', 'oLastName']),
+    ...Object.fromEntries(['gName', 'oFirstName', 'oLastName'].map(name => [name, keptText(sent, name)])),
+    oObjId: owner.objectId,
     oFbId: tagOf(owner),
     oLType: owner.uLType,
     gLType: 'G',
-    gUsers: [memberFor(owner, members.at(-1)?.name)],
+    gUsers: [memberFor(owner, keptText(members.at(-1), 'name'))],
     gReqUsers: [],
   };
   await invite(group, sent.gReqUsers, sql);
@@ -65,15 +93,20 @@ onCreate('Zezavezod', async (owner, sent) => {
 
 /** The name of the group, when it exists and the user is one of its members. */
 export async function groupNameFor(id, uid) {
-  const [group] = await sql`SELECT "gName", "gUsers" FROM "Zezavezod" WHERE "objectId" = ${id}`;
-  return group && holds(group.gUsers, uid) ? textOf(group.gName) : undefined;
+  const [group] = await sql`
+    SELECT "gName" FROM group_people JOIN "Zezavezod" ON "objectId" = group_id
+    WHERE group_id = ${id} AND uid = ${uid} AND member`;
+  return group ? textOf(group.gName) : undefined;
 }
 
+/** A group is read only for its members. */
 define('getgroups', async (caller, { uGroups }) => {
   const ids = listOf(uGroups).map(textOf);
   const groups = await sql`
-    SELECT * FROM "Zezavezod" WHERE "objectId" = ANY(${ids}) ORDER BY array_position(${ids}, "objectId")`;
-  return groups.filter(group => holds(group.gUsers, caller.objectId)).map(shown);
+    SELECT "Zezavezod".* FROM group_people JOIN "Zezavezod" ON "objectId" = group_id
+    WHERE group_id = ANY(${ids}) AND uid = ${caller.objectId} AND member
+    ORDER BY array_position(${ids}, group_id)`;
+  return groups.map(shown);
 });
 
 function join(group, caller, name) {
@@ -95,16 +128,22 @@ function leave(group, caller) {
   return [];
 }
 
-define('changegroup', (caller, { uGrId, action, uName }) => {
-  if (action === 'ADD') return change(uGrId, group => join(group, caller, uName));
-  if (action === 'DEL') return change(uGrId, group => leave(group, caller));
-  refuse('SCRIPT_FAILED', 'Unknown action.');
+// Somebody who is neither invited nor a member is answered without reading the group.
+define('changegroup', async (caller, parameters) => {
+  const { uGrId, action } = parameters;
+  if (action !== 'ADD' && action !== 'DEL') refuse('SCRIPT_FAILED', 'Unknown action.');
+  const standing = await standingIn(uGrId, caller.objectId);
+  if (action === 'DEL') return standing === undefined ? [] : change(uGrId, group => leave(group, caller));
+  if (standing === undefined) refuse('SCRIPT_FAILED', 'You are not invited.');
+  const name = keptText(parameters, 'uName');
+  return change(uGrId, group => join(group, caller, name));
 });
 
-define('tgaddrequested', (caller, { tgId, tReq }) =>
-  change(tgId, async (group, run) => {
+define('tgaddrequested', async (caller, { tgId, tReq }) => {
+  if (!(await standingIn(tgId, caller.objectId))) refuse('SCRIPT_FAILED', 'You are not a member.');
+  return change(tgId, async (group, run) => {
     if (!group || !holds(group.gUsers, caller.objectId)) refuse('SCRIPT_FAILED', 'You are not a member.');
     await invite(group, tReq, run);
     return 'OK';
-  }),
-);
+  });
+});

@@ -198,17 +198,11 @@ export function takeTurnsAtHashing(request, response, next) {
   startNext();
 }
 
-/** Whether any text in it, a name or a value, holds U+0000, which no column of text in PostgreSQL takes. */
-function holdsNullCharacter(value) {
-  if (typeof value === 'string') return value.includes('\0');
-  if (typeof value !== 'object' || value === null) return false;
-  return Object.entries(value).some(([name, member]) => name.includes('\0') || holdsNullCharacter(member));
-}
-
-/** Refuses what would end in an internal error: a text that the database cannot take, or a login of a kind
- * that is not offered. */
+/** Refuses what would end in an internal error: a login of a kind that is not offered, or one added to a user. */
 export function refuseWhatCannotBeStored({ method, path, body }, response, next) {
-  if (holdsNullCharacter(body)) refuse('INVALID_JSON', 'No text may hold a null character.');
+  if (method === 'PUT' && path.startsWith('/users/') && body?.authData !== undefined) {
+    refuse('OPERATION_FORBIDDEN', 'authData cannot be set.');
+  }
   if (method === 'POST' && path === '/users' && body?.authData !== undefined) {
     const { authData } = body;
     const providers = typeof authData === 'object' && authData !== null ? Object.keys(authData) : [];

@@ -6,6 +6,7 @@ import express from 'express';
 
 import { settings } from '../settings.js';
 import { refuse, textOf } from './api.js';
+import { answerRefusal } from './bodies.js';
 import { sql, transaction } from './database.js';
 import { LARGEST_PHOTO } from './vesk_photos.js';
 
@@ -73,9 +74,8 @@ async function download({ params }, response) {
 
 // Express knows an error handler by its four parameters.
 function answerError(error, request, response, next) {
-  if (error instanceof Parse.Error) return response.status(400).json({ code: error.code, error: error.message });
-  if (!error.status) console.error(error);
-  response.status(error.status ?? 500).json({ error: 'The request failed.' });
+  console.error(error);
+  response.status(500).json({ code: Parse.Error.INTERNAL_SERVER_ERROR, error: 'The request failed.' });
 }
 
 export const fileServer = express
@@ -83,4 +83,4 @@ export const fileServer = express
   .post('/upload/:name', forUsers, express.raw({ type: () => true, limit: LARGEST_PHOTO }), upload)
   .post('/functions/rename', forUsers, express.json(), rename)
   .get(`/${FOLDER}:name`, download)
-  .use(answerError);
+  .use(answerRefusal, answerError);

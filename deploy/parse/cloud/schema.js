@@ -68,4 +68,44 @@ export const createTables = () =>
     await sql`CREATE INDEX IF NOT EXISTS sessions_by_token ON "_Session" ("sessionToken")`;
     await sql`CREATE INDEX IF NOT EXISTS users_by_social_id ON "_User" ("uFbId")`;
     await sql`CREATE INDEX IF NOT EXISTS vesks_by_receiver ON "RecentVesk" (receiver)`;
+    await keepGroupPeople(sql);
   });
+
+/**
+ * The members and invitees of each group, as its lists name them, so that who may read a group is known without
+ * reading it. The database keeps the table in step with the lists, whatever writes them.
+ */
+async function keepGroupPeople(sql) {
+  const [{ exists }] = await sql`SELECT to_regclass('group_people') IS NOT NULL AS exists`;
+  await sql`
+    CREATE TABLE IF NOT EXISTS group_people (
+      group_id text, uid text, member boolean NOT NULL, PRIMARY KEY (group_id, uid))`;
+  await sql`
+    CREATE OR REPLACE FUNCTION list_group_people() RETURNS trigger LANGUAGE plpgsql AS $$
+    BEGIN
+      IF TG_OP <> 'INSERT' THEN
+        DELETE FROM group_people WHERE group_id = OLD."objectId";
+      END IF;
+      IF TG_OP <> 'DELETE' THEN
+        INSERT INTO group_people
+          SELECT NEW."objectId", person ->> 'uid', listed.member
+          FROM (VALUES (NEW."gUsers", true), (NEW."gReqUsers", false)) AS listed (people, member),
+            jsonb_array_elements(CASE jsonb_typeof(listed.people) WHEN 'array' THEN listed.people END) AS person
+          WHERE person ->> 'uid' IS NOT NULL
+          ORDER BY listed.member DESC
+          ON CONFLICT DO NOTHING;
+      END IF;
+      RETURN NULL;
+    END $$`;
+  await sql`
+    CREATE OR REPLACE TRIGGER group_people AFTER INSERT OR UPDATE OR DELETE ON "Zezavezod"
+    FOR EACH ROW EXECUTE FUNCTION list_group_people()`;
+  if (exists) return;
+  // Groups from before: invitees who do not exist only made them longer to read. The update fills the table.
+  await sql`
+    UPDATE "Zezavezod" SET "gReqUsers" = (
+      SELECT coalesce(jsonb_agg(person ORDER BY place), '[]')
+      FROM jsonb_array_elements(CASE jsonb_typeof("gReqUsers") WHEN 'array' THEN "gReqUsers" END)
+        WITH ORDINALITY AS listed (person, place)
+      WHERE EXISTS (SELECT 1 FROM "_User" WHERE "objectId" = person ->> 'uid'))`;
+}

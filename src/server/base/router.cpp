@@ -53,7 +53,10 @@ Cancel Router::handle(Request request, Destination destination, Reply reply) con
     if (destination.malformed) return refuse(reply, 400, "malformed address");
     const Route* route = destination.route;
     if (!route) return refuse(reply, 404, "not found");
-    if (request.body.size() > route->bodyLimit) return refuse(reply, 413, "request too large");
+    if (request.body.size() > route->bodyLimit) {
+        reply(refusal(destination, 413, "request too large"));
+        return {};
+    }
 
     const auto call =
         std::make_shared<Exchange>(std::move(request), std::move(destination.path),
@@ -70,6 +73,11 @@ Cancel Router::handle(Request request, Destination destination, Reply reply) con
 
 size_t Router::bodyLimit(const Destination& destination) const {
     return destination.route ? destination.route->bodyLimit : kSmallBody;
+}
+
+Response Router::refusal(const Destination& destination, int status, std::string_view text) const {
+    const auto word = destination.route ? destination.route->guard.refusal : nullptr;
+    return word ? word(status, text) : errorResponse(status, text);
 }
 
 void Router::admit(Request head, Destination destination, std::function<void(Admission)> done) const {

@@ -19,6 +19,9 @@ struct Guard {
     /// For routes of signed-in users: finds the user whose token came with the header and hands their id on,
     /// or refuses the call.
     std::function<void(const Call&, std::function<void(std::string user)>)> user;
+    /// Words the refusals that come before the handler, such as of a body past the route's bound, where its
+    /// service has a form of its own for them.
+    Response (*refusal)(int status, std::string_view text) = nullptr;
 };
 
 /// Whether a request's body is to be read, and whose it is.
@@ -60,6 +63,8 @@ public:
     /// to call off where the call is answered already.
     Cancel handle(Request request, Destination destination, Reply reply) const;
     size_t bodyLimit(const Destination& destination) const;
+    /// A refusal of a request to this destination, in the form of its service.
+    Response refusal(const Destination& destination, int status, std::string_view text) const;
     /// Decides from the method, the target and the header alone, before the body is read. Calls `done` once,
     /// on the router's thread.
     void admit(Request head, Destination destination, std::function<void(Admission)> done) const;

@@ -8,7 +8,7 @@
 namespace quimbly::server {
 namespace {
 
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
 constexpr int kBusyMilliseconds = 5000;
 
 constexpr const char* kSchema = R"sql(
@@ -32,6 +32,10 @@ constexpr const char* kSchema = R"sql(
         bytes INTEGER NOT NULL DEFAULT 0);
     CREATE INDEX recent_vesks_by_receiver ON recent_vesks (receiver);
     CREATE TABLE groups (id TEXT PRIMARY KEY, row TEXT NOT NULL) WITHOUT ROWID;
+    -- The members and invitees of each group, as its row lists them, so that who may read a group is known
+    -- without reading it.
+    CREATE TABLE group_people (
+        group_id TEXT, user TEXT, member INTEGER NOT NULL, PRIMARY KEY (group_id, user)) WITHOUT ROWID;
     CREATE TABLE reports (id TEXT NOT NULL, row TEXT NOT NULL);
 
     CREATE TABLE vesk_photos (name TEXT PRIMARY KEY, bytes BLOB NOT NULL);
@@ -44,7 +48,7 @@ constexpr const char* kSchema = R"sql(
     CREATE TABLE devices (device TEXT PRIMARY KEY, badge INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
     CREATE TABLE tags (tag TEXT, device TEXT, PRIMARY KEY (tag, device)) WITHOUT ROWID;
 
-    PRAGMA user_version = 3;
+    PRAGMA user_version = 4;
 )sql";
 
 /// From each version to the next.
@@ -60,6 +64,21 @@ constexpr const char* kUpgrades[] = {
     UPDATE profile_photos SET expires = 0 WHERE name <> owner || '.jpg';
     CREATE INDEX profile_photos_by_expiry ON profile_photos (expires) WHERE expires IS NOT NULL;
     PRAGMA user_version = 3;
+)sql",
+    // Invitees who do not exist only made a group longer to read.
+    R"sql(
+    CREATE TABLE group_people (
+        group_id TEXT, user TEXT, member INTEGER NOT NULL, PRIMARY KEY (group_id, user)) WITHOUT ROWID;
+    UPDATE groups SET row = json_set(row, '$.gReqUsers', json((
+        SELECT json_group_array(json(person.value)) FROM json_each(groups.row, '$.gReqUsers') AS person
+        WHERE EXISTS (SELECT 1 FROM users WHERE users.id = json_extract(person.value, '$.uid')))));
+    INSERT OR IGNORE INTO group_people
+        SELECT groups.id, json_extract(person.value, '$.uid'), 1
+        FROM groups, json_each(groups.row, '$.gUsers') AS person
+        UNION ALL
+        SELECT groups.id, json_extract(person.value, '$.uid'), 0
+        FROM groups, json_each(groups.row, '$.gReqUsers') AS person;
+    PRAGMA user_version = 4;
 )sql",
 };
 static_assert(std::size(kUpgrades) == kSchemaVersion - 1);

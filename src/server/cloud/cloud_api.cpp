@@ -23,13 +23,14 @@ Json cloudBodyOf(const Exchange& call) {
 
 void CloudApi::open(std::string_view method, const std::string& path, Router::Handler handler,
                     size_t bodyLimit) {
-    context_.router.add(method, kCloudPath + path, std::move(handler), bodyLimit, {.keys = keysCheck()});
+    context_.router.add(method, kCloudPath + path, std::move(handler), bodyLimit,
+                        {.keys = keysCheck(), .refusal = cloudRefusal});
 }
 
 void CloudApi::signedIn(std::string_view method, const std::string& path, UserHandler handler,
                         size_t bodyLimit) {
     context_.router.add(method, kCloudPath + path, asUser(std::move(handler)), bodyLimit,
-                        {.keys = keysCheck(), .user = userCheck()});
+                        {.keys = keysCheck(), .user = userCheck(), .refusal = cloudRefusal});
 }
 
 std::function<void(const Exchange&)> CloudApi::keysCheck() const {

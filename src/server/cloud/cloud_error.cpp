@@ -10,4 +10,11 @@ void refuse(CloudError error, std::string_view text) {
     throw Refusal{jsonResponse({{"code", static_cast<int>(error)}, {"error", text}}, status)};
 }
 
+Response cloudRefusal(int status, std::string_view text) {
+    const CloudError error = status == 413   ? CloudError::ObjectTooLarge
+                             : status == 429 ? CloudError::TooManyRequests
+                                             : CloudError::BadJson;
+    return jsonResponse({{"code", static_cast<int>(error)}, {"error", text}}, status);
+}
+
 }  // namespace quimbly::server

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "server/message.h"
+
 namespace quimbly::server {
 
 /// The cloud database's error codes.
@@ -10,6 +12,7 @@ enum class CloudError {
     NotFound = 101,         ///< also a wrong user name or password
     BadJson = 107,
     WrongType = 111,
+    ObjectTooLarge = 116,
     Forbidden = 119,
     BadFileName = 122,
     BadEmail = 125,
@@ -27,5 +30,9 @@ enum class CloudError {
 
 /// Ends the request with the error, by throwing a Refusal.
 [[noreturn]] void refuse(CloudError error, std::string_view text);
+
+/// A refusal that the network makes of a request to the cloud, such as of a body past its bound, with the
+/// code that phones read.
+Response cloudRefusal(int status, std::string_view text);
 
 }  // namespace quimbly::server

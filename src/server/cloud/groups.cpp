@@ -1,7 +1,8 @@
 #include <algorithm>
 #include <optional>
-#include <set>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "server/cloud/cloud_api.h"
 #include "server/cloud/features.h"
@@ -24,6 +25,20 @@ struct Group {
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Group, objectId, createdAt, gName, oObjId, oFbId, oFirstName, oLastName,
                                    oLType, gUsers, gReqUsers, gLType)
 
+/// Members and invitees together: far more than any real group has, and few enough that a change, which
+/// writes the group's row anew, takes a moment.
+constexpr size_t kMostPeople = 1000;
+
+/// Where a user stands in a group, which the table of people tells without reading the group's row. In
+/// ascending order.
+enum class Standing { Outside, Invited, Member };
+
+Standing standingIn(Database& db, const std::string& groupId, const std::string& userId) {
+    Query found(db, "SELECT member FROM group_people WHERE group_id = ? AND user = ?", groupId, userId);
+    if (!found.next()) return Standing::Outside;
+    return found.number(0) ? Standing::Member : Standing::Invited;
+}
+
 bool holds(const std::vector<GroupMember>& people, const std::string& uid) {
     return std::ranges::find(people, uid, &GroupMember::uid) != people.end();
 }
@@ -32,9 +47,28 @@ void takeOut(std::vector<GroupMember>& people, const std::string& uid) {
     std::erase_if(people, [&uid](const GroupMember& person) { return person.uid == uid; });
 }
 
+/// A text that a group keeps, which may be no longer than a profile's.
+std::string keptText(const Json& object, std::string_view name) {
+    std::string text = textOf(object, name);
+    if (text.size() > kLongestText) refuse(CloudError::WrongType, fmt::format("Invalid value for {}.", name));
+    return text;
+}
+
 /// A phone may know a newer name than the user's row has, but the ids are never the phone's to say.
 GroupMember memberFor(const User& user, const std::string& name) {
     return {user.id, user.tag(), name.empty() ? textOf(user.profile, "uFullName") : name, user.loginType()};
+}
+
+/// The user with this id as an invitee, reading no more of their row than that takes; none when nobody has
+/// the id.
+std::optional<GroupMember> inviteeWith(Database& db, const std::string& uid, const std::string& name) {
+    Query found(db, R"sql(
+        SELECT social_id, CASE WHEN ?2 = '' THEN json_extract(profile, '$.uFullName') END
+        FROM users WHERE id = ?1)sql",
+                uid, name);
+    if (!found.next()) return std::nullopt;
+    const User user{.id = uid, .socialId = found.text(0), .profile = {{"uFullName", found.text(1)}}};
+    return memberFor(user, name);
 }
 
 std::optional<Group> load(Database& db, const std::string& id) {
@@ -43,22 +77,36 @@ std::optional<Group> load(Database& db, const std::string& id) {
     return Json::parse(found.text(0)).get<Group>();
 }
 
+/// Writes the table of people anew from the row, so that the two cannot disagree.
 void save(Database& db, const Group& group) {
+    Query(db, "DELETE FROM group_people WHERE group_id = ?", group.objectId).run();
     if (group.gUsers.empty() && group.gReqUsers.empty()) {
         Query(db, "DELETE FROM groups WHERE id = ?", group.objectId).run();
-    } else {
-        Query(db, "REPLACE INTO groups VALUES (?, ?)", group.objectId, Json(group).dump()).run();
+        return;
     }
+    const std::string row = Json(group).dump();
+    Query(db, "REPLACE INTO groups VALUES (?, ?)", group.objectId, row).run();
+    Query(db, R"sql(
+        INSERT OR IGNORE INTO group_people
+        SELECT ?1, json_extract(person.value, '$.uid'), 1 FROM json_each(?2, '$.gUsers') AS person
+        UNION ALL
+        SELECT ?1, json_extract(person.value, '$.uid'), 0 FROM json_each(?2, '$.gReqUsers') AS person)sql",
+          group.objectId, row)
+        .run();
 }
 
+/// Only people who exist are invited: a made-up id would only make the group longer to read.
 void invite(Database& db, Group& group, const Json& people) {
+    if (people.is_array() && people.size() > kMostPeople)
+        refuse(CloudError::FunctionFailed, "Too many at once.");
     for (const Json& person : people) {
-        GroupMember invitee{textOf(person, "uid"), textOf(person, "fbid"), textOf(person, "name"),
-                            textOf(person, "ltype")};
-        if (invitee.uid.empty() || holds(group.gUsers, invitee.uid) || holds(group.gReqUsers, invitee.uid))
-            continue;
-        const auto user = Users(db).withId(invitee.uid);
-        group.gReqUsers.push_back(user ? memberFor(*user, invitee.name) : invitee);
+        const std::string uid = textOf(person, "uid");
+        if (uid.empty() || holds(group.gUsers, uid) || holds(group.gReqUsers, uid)) continue;
+        auto invitee = inviteeWith(db, uid, keptText(person, "name"));
+        if (!invitee) continue;
+        if (group.gUsers.size() + group.gReqUsers.size() >= kMostPeople)
+            refuse(CloudError::FunctionFailed, "The group is full.");
+        group.gReqUsers.push_back(std::move(*invitee));
     }
 }
 
@@ -69,18 +117,18 @@ Response createGroup(UserRequest& request) {
     std::string ownName;
     for (const Json& member : memberOf(sent, "gUsers")) {
         if (textOf(member, "uid") != owner.id) refuse(CloudError::Forbidden, "Others join by invitation.");
-        ownName = textOf(member, "name");
+        ownName = keptText(member, "name");
     }
 
     const Json created = request.newRow();
     Group group{
         .objectId = textOf(created, "objectId"),
         .createdAt = textOf(created, "createdAt"),
-        .gName = textOf(sent, "gName"),
+        .gName = keptText(sent, "gName"),
         .oObjId = owner.id,
         .oFbId = owner.tag(),
-        .oFirstName = textOf(sent, "oFirstName"),
-        .oLastName = textOf(sent, "oLastName"),
+        .oFirstName = keptText(sent, "oFirstName"),
+        .oLastName = keptText(sent, "oLastName"),
         .oLType = owner.loginType(),
         .gUsers = {memberFor(owner, ownName)},
     };
@@ -89,51 +137,62 @@ Response createGroup(UserRequest& request) {
     return jsonResponse(created, 201);
 }
 
+/// One statement for however many ids are asked, and a group is read only for its members.
 Json getgroups(UserRequest& request, const Json& parameters) {
     Json groups = Json::array();
-    std::set<std::string> seen;
-    for (const Json& id : memberOf(parameters, "uGroups")) {
-        if (!id.is_string() || !seen.insert(id.get<std::string>()).second) continue;
-        const auto group = load(request.db, id.get<std::string>());
-        if (group && holds(group->gUsers, request.caller.id)) groups.push_back(*group);
-    }
+    const Json& ids = memberOf(parameters, "uGroups");
+    if (!ids.is_array()) return groups;
+    Query found(request.db, R"sql(
+        SELECT groups.row
+        FROM (SELECT value AS id, min(key) AS place FROM json_each(?1) WHERE type = 'text' GROUP BY value)
+            AS asked
+        JOIN group_people ON group_id = asked.id AND user = ?2 AND member
+        JOIN groups ON groups.id = asked.id
+        ORDER BY asked.place)sql",
+                ids.dump(), request.caller.id);
+    while (found.next()) groups.push_back(Json::parse(found.text(0)));
     return groups;
 }
 
-Json join(UserRequest& request, std::optional<Group> group, const std::string& name) {
+Json join(UserRequest& request, Group group, const std::string& name) {
     const std::string& uid = request.caller.id;
-    if (!group || !holds(group->gUsers, uid)) {
-        if (!group || !holds(group->gReqUsers, uid))
-            refuse(CloudError::FunctionFailed, "You are not invited.");
-        takeOut(group->gReqUsers, uid);
-        group->gUsers.push_back(memberFor(request.caller, name));
-        save(request.db, *group);
+    if (!holds(group.gUsers, uid)) {
+        takeOut(group.gReqUsers, uid);
+        group.gUsers.push_back(memberFor(request.caller, name));
+        save(request.db, group);
     }
-    return Json::array({*group});
+    return Json::array({group});
 }
 
 /// Also turns down an invitation.
-Json leave(UserRequest& request, std::optional<Group> group) {
-    if (group) {
-        takeOut(group->gUsers, request.caller.id);
-        takeOut(group->gReqUsers, request.caller.id);
-        save(request.db, *group);
-    }
-    return Json::array();
+void leave(UserRequest& request, Group group) {
+    takeOut(group.gUsers, request.caller.id);
+    takeOut(group.gReqUsers, request.caller.id);
+    save(request.db, group);
+}
+
+/// The group, when the caller is one of the people who may see it as `wanted`; else none, unread.
+std::optional<Group> loadFor(UserRequest& request, const std::string& id, Standing wanted) {
+    if (standingIn(request.db, id, request.caller.id) < wanted) return std::nullopt;
+    return load(request.db, id);
 }
 
 Json changegroup(UserRequest& request, const Json& parameters) {
-    auto group = load(request.db, textOf(parameters, "uGrId"));
+    const std::string id = textOf(parameters, "uGrId");
     const std::string action = textOf(parameters, "action");
-    if (action == "ADD") return join(request, std::move(group), textOf(parameters, "uName"));
-    if (action == "DEL") return leave(request, std::move(group));
-    refuse(CloudError::FunctionFailed, "Unknown action.");
+    if (action == "ADD") {
+        auto group = loadFor(request, id, Standing::Invited);
+        if (!group) refuse(CloudError::FunctionFailed, "You are not invited.");
+        return join(request, std::move(*group), keptText(parameters, "uName"));
+    }
+    if (action != "DEL") refuse(CloudError::FunctionFailed, "Unknown action.");
+    if (auto group = loadFor(request, id, Standing::Invited)) leave(request, std::move(*group));
+    return Json::array();
 }
 
 Json tgaddrequested(UserRequest& request, const Json& parameters) {
-    auto group = load(request.db, textOf(parameters, "tgId"));
-    if (!group || !holds(group->gUsers, request.caller.id))
-        refuse(CloudError::FunctionFailed, "You are not a member.");
+    auto group = loadFor(request, textOf(parameters, "tgId"), Standing::Member);
+    if (!group) refuse(CloudError::FunctionFailed, "You are not a member.");
     invite(request.db, *group, memberOf(parameters, "tReq"));
     save(request.db, *group);
     return "OK";
@@ -142,9 +201,10 @@ Json tgaddrequested(UserRequest& request, const Json& parameters) {
 }  // namespace
 
 std::optional<std::string> groupNameFor(Database& db, const std::string& groupId, const std::string& userId) {
-    const auto group = load(db, groupId);
-    if (!group || !holds(group->gUsers, userId)) return std::nullopt;
-    return group->gName;
+    if (standingIn(db, groupId, userId) != Standing::Member) return std::nullopt;
+    Query found(db, "SELECT json_extract(row, '$.gName') FROM groups WHERE id = ?", groupId);
+    if (!found.next()) return std::nullopt;
+    return found.text(0);
 }
 
 void addGroups(CloudApi& api) {

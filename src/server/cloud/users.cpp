@@ -8,8 +8,6 @@
 namespace quimbly::server {
 namespace {
 
-constexpr size_t kLongestText = 254;
-
 bool isText(const Json& value) {
     return value.is_string() && value.get_ref<const std::string&>().size() <= kLongestText;
 }

@@ -9,6 +9,9 @@
 
 namespace quimbly::server {
 
+/// The longest text of a profile or a group: far more than any name or picture path takes.
+constexpr size_t kLongestText = 254;
+
 struct User {
     std::string id;
     std::string username;

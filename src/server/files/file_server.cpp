@@ -65,6 +65,7 @@ void addFileServer(Context& context) {
                     throw Refusal{errorResponse(403, "unauthorized")};
             },
         .user = users.userCheck(),
+        .refusal = cloudRefusal,
     };
     context.router.add("POST", "/upload/:name", users.asUser(upload), kLargestPhoto, guard);
     context.router.add("POST", "/functions/rename", users.asUser(renameUpload), Router::kSmallBody, guard);

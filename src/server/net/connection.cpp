@@ -224,7 +224,11 @@ private:
         return *destination_;
     }
 
-    void refuse(int status, std::string_view reason) { refuse(errorResponse(status, reason)); }
+    /// In the form of the route's service, once the header has told the route.
+    void refuse(int status, std::string_view reason) {
+        refuse(destination_ ? commons_.backend.refusal(*destination_, status, reason)
+                            : errorResponse(status, reason));
+    }
 
     void refuse(Response refusal) {
         send(std::move(refusal), false);
