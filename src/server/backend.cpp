@@ -5,6 +5,7 @@
 
 #include <sodium.h>
 
+#include "server/base/held_polls.h"
 #include "server/base/scoped_runtime.h"
 #include "server/base/url.h"
 #include "server/cloud/cloud_service.h"
@@ -16,6 +17,12 @@
 #include "server/realtime/realtime_service.h"
 
 namespace quimbly::server {
+namespace {
+
+/// Well below the connections that an address may open, so that those that wait for news never take all.
+constexpr size_t kHeldPollsPerAddress = 64;
+
+}  // namespace
 
 struct Backend::Services {
     Services(const BackendOptions& options, Runtime& host)
@@ -23,7 +30,7 @@ struct Backend::Services {
           runtime(host),
           router(runtime),
           store(options.dataDir, !options.throwaway, runtime),
-          context{runtime, router, store, loadKeys(store, runtime), url.base},
+          context{runtime, router, store, loadKeys(store, runtime), url.base, heldPolls},
           realtime(context),
           push(context),
           cloud(context, options,
@@ -39,6 +46,7 @@ struct Backend::Services {
     ScopedRuntime runtime;
     Router router;
     Store store;
+    HeldPolls heldPolls{kHeldPollsPerAddress};
     Context context;
     RealtimeService realtime;
     PushService push;
@@ -84,6 +92,10 @@ void Backend::admit(Request head, std::function<void(Admission)> done) {
 
 void Backend::admit(Request head, Router::Destination destination, std::function<void(Admission)> done) {
     services_->router.admit(std::move(head), std::move(destination), std::move(done));
+}
+
+bool Backend::answerAHeldPollEarly() {
+    return services_->heldPolls.answerOneEarly();
 }
 
 std::string Backend::clientSettings() const {

@@ -42,6 +42,10 @@ public:
     void admit(Request head, std::function<void(Admission)> done);
     void admit(Request head, Router::Destination destination, std::function<void(Admission)> done);
 
+    /// Frees the connection of a long poll that waits for news, by answering it now with nothing new, as its
+    /// caller then polls again: the oldest of the address that holds the most. False when none waits.
+    bool answerAHeldPollEarly();
+
     /// The text of the settings file that a phone needs to use this server.
     std::string clientSettings() const;
 

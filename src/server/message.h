@@ -19,6 +19,8 @@ struct Response {
     std::string contentType = "application/json";
     std::string body;
     std::string location;  ///< of a redirect
+    /// The connection ends after it, so that its place goes to another.
+    bool lastOnConnection = false;
 };
 
 using Reply = std::function<void(Response)>;

@@ -101,6 +101,15 @@ TEST_F(Events, OnlyOneCallRingsAtATimeAndOtherPushesOnlyMoveTheBadge) {
     EXPECT_EQ(noor.state().handoff.partner.username, "-");
 }
 
+TEST_F(Events, APushPollThatTheServerCutsShortIsPolledAgainAndMissesNothing) {
+    world.run(1s);
+    int early = 0;
+    while (world.server.answerAHeldPollEarly()) ++early;
+    EXPECT_EQ(early, 2) << "each phone's poll for pushes";
+    send({.type = PushType::Live, .to = toNoor});
+    EXPECT_TRUE(noor.hasAlert());
+}
+
 TEST_F(Events, RequestsReplaceEachOtherWhileVeskmailsAllStay) {
     noor.app().contacts.addFav(ContactEntry::of(ada.state().me.person(), Relation::Requested));
     noor.quit();

@@ -50,6 +50,18 @@ TEST_F(Lines, KeepEveryPointWhileMovesAreThinned) {
     EXPECT_THAT(published(ada, Action::FingerMove), SizeIs(AllOf(Ge(12), Le(15))));
 }
 
+TEST_F(Lines, NoneIsLostWhenTheServerCutsThePollsShortToMakeRoom) {
+    ada.chooseColour(1);
+    for (int i = 0; i < 5; ++i) {
+        ada.drag({40, 100.0 + 20 * i}, {200, 100.0 + 20 * i});
+        int early = 0;
+        while (world.server.answerAHeldPollEarly()) ++early;
+        EXPECT_GE(early, 2) << "both phones' polls for messages and for pushes";
+        world.run(100ms);
+    }
+    EXPECT_THAT(bram.lines(), SizeIs(5));
+}
+
 TEST_F(Lines, APressThatDrawsNothingOrIsCancelledLeavesNothingToUndo) {
     ada.chooseColour(1);
     ada.drag({40, 100}, {200, 100});

@@ -79,8 +79,14 @@ protected:
         return post("/users", {{"username", name}, {"password", "sesame"}});
     }
 
-    std::string longPoll() const {
-        return "GET /realtime/v2/subscribe/" + server_.setting("subscribeKey") + "/a/0?tt=1 HTTP/1.1\r\n\r\n";
+    std::string longPoll(const std::string& channel = "a") const {
+        return "GET /realtime/v2/subscribe/" + server_.setting("subscribeKey") + "/" + channel +
+               "/0?tt=1 HTTP/1.1\r\n\r\n";
+    }
+
+    std::string publish(const std::string& channel, const std::string& message) const {
+        return "GET /realtime/publish/" + server_.setting("publishKey") + "/" +
+               server_.setting("subscribeKey") + "/0/" + channel + "/0/" + message + " HTTP/1.0\r\n\r\n";
     }
 
     /// Once the server has let go of the connections that its peers have closed.
@@ -158,8 +164,7 @@ TEST_F(ServerProgram, SlowRequestsAreCutOffButALongPollIsNot) {
     EXPECT_THAT(rest(open(clockRequest_)), StartsWith("HTTP/1.1 200"));
     for (tcp::socket& socket : slow) EXPECT_EQ(rest(std::move(socket)), "");
 
-    rest(open("GET /realtime/publish/" + server_.setting("publishKey") + "/" +
-              server_.setting("subscribeKey") + "/0/a/0/42 HTTP/1.0\r\n\r\n"));
+    rest(open(publish("a", "42")));
     EXPECT_THAT(rest(std::move(held)), ContainsRegex(R"("d":42.*HTTP/1.1 200)"));
 }
 
@@ -276,9 +281,33 @@ TEST_F(FullServer, TheLongestIdleConnectionsMakeRoomForNewOnes) {
     EXPECT_FALSE(closedWithin(idle.back(), 0ms));
 
     // A connection that waits for its answer is not idle.
-    rest(open("GET /realtime/publish/" + server_.setting("publishKey") + "/" +
-              server_.setting("subscribeKey") + "/0/a/0/42 HTTP/1.0\r\n\r\n"));
+    rest(open(publish("a", "42")));
     EXPECT_THAT(rest(std::move(held)), ContainsRegex(R"("d":42.*HTTP/1.1 200)"));
+}
+
+TEST_F(FullServer, PollsHeldFromManyAddressesCannotKeepOutALogin) {
+    tcp::socket vesk = open(longPoll("vesk"));
+    std::vector<tcp::socket> held;
+    for (int i = 0; i < 120; ++i) held.push_back(open(longPoll(), "127.0.0." + std::to_string(2 + i % 3)));
+    const Json ann = signUp("ann");
+    EXPECT_TRUE(ann.contains("sessionToken"));
+    EXPECT_EQ(post("/login", {{"username", "ann"}, {"password", "sesame"}})["objectId"], ann["objectId"]);
+
+    // Those that gave way were answered with nothing new, and let go.
+    int early = 0;
+    for (tcp::socket& socket : held) {
+        if (socket.available() == 0) continue;
+        ++early;
+        EXPECT_THAT(rest(std::move(socket)), AllOf(StartsWith("HTTP/1.1 200"), HasSubstr("Connection: close"),
+                                                   HasSubstr(R"("m":[])")));
+    }
+    EXPECT_GE(early, 40);
+    EXPECT_EQ(vesk.available(), 0) << "the address that held the least gave way last";
+    rest(open(publish("vesk", "42")));
+    std::string news;
+    boost::system::error_code closed;
+    asio::read_until(vesk, asio::dynamic_buffer(news), R"("d":42)", closed);
+    EXPECT_FALSE(closed);
 }
 
 TEST(ServerStart, ABadOptionIsExplained) {

@@ -100,6 +100,46 @@ TEST_F(PushDelivery, ANewPollTakesOverFromOneThatLingers) {
     EXPECT_THAT(alerts(fresh), ElementsAre("one"));
 }
 
+TEST_F(PushDelivery, AnEarlyAnswerLosesNothing) {
+    const Pending held = pollAfter(poll());
+    ASSERT_TRUE(backend_->answerAHeldPollEarly());
+    EXPECT_THAT(alerts(held), IsEmpty());
+    EXPECT_TRUE(held.answer->value().lastOnConnection);
+    push("meanwhile");
+    EXPECT_THAT(alerts(pollAfter(held)), ElementsAre("meanwhile"));
+}
+
+TEST_F(PushDelivery, WaitingPollsOfBothServicesShareTheirAddresssPart) {
+    change("/register", "other");
+    std::vector<Pending> live;
+    for (int i = 0; i < 64; ++i) {
+        live.push_back(start("GET", "/realtime/v2/subscribe/" + setting("subscribeKey") + "/c" +
+                                        std::to_string(i) + "/0?tt=1"));
+    }
+    EXPECT_EQ(pollAfter(poll()).answer->value().status, 429);
+    EXPECT_EQ(poll("?after=0", "other").answer->value().status, 429);
+    peer_ = "198.51.100.7";
+    const Pending elsewhere = pollAfter(poll());
+    EXPECT_FALSE(elsewhere.answered());
+    push("one");
+    EXPECT_THAT(alerts(elsewhere), ElementsAre("one"));
+}
+
+TEST_F(PushDelivery, AnAddressMakesOnlySoManyNewDevicesKnownInAnHour) {
+    // The fixture's phone is the first; coming again costs nothing.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(change("/register", "phone"), 200);
+    for (int i = 1; i < 20; ++i) EXPECT_EQ(change("/register", "device" + std::to_string(i)), 200);
+    EXPECT_EQ(change("/register", "one too many"), 429);
+    EXPECT_EQ(change("/tag", "one too many", {{"tag", "ann"}}), 202);
+    EXPECT_EQ(change("/register", "device1"), 200);
+
+    peer_ = "198.51.100.7";
+    EXPECT_EQ(change("/register", "elsewhere"), 200);
+    peer_ = "192.0.2.1";
+    runtime_.advance(1h);
+    EXPECT_EQ(change("/register", "one too many"), 200);
+}
+
 TEST_F(PushDelivery, UnknownDevicesAreToldSo) {
     EXPECT_EQ(change("/tag", "other", {{"tag", "ann"}}), 202);
     EXPECT_EQ(change("/tag/del", "other", {{"tag", "ann"}}), 202);

@@ -1,4 +1,7 @@
+#include <fmt/format.h>
+
 #include "backend_fixture.h"
+#include "server/base/held_polls.h"
 #include "server/realtime/channels.h"
 
 namespace quimbly::server {
@@ -20,6 +23,7 @@ protected:
     static std::vector<std::string> messagesOf(const Pending& poll) { return column(poll.json()["m"], "d"); }
 
     const std::string publishKey_ = setting("publishKey"), subscribeKey_ = setting("subscribeKey");
+    HeldPolls heldPolls_{64};
 };
 
 TEST_F(Realtime, TheClockCountsHundredsOfNanoseconds) {
@@ -85,6 +89,40 @@ TEST_F(Realtime, EachPollWaitsItsOwnTimeEvenWhenTheClockIsSetBack) {
     EXPECT_TRUE(third.answered());
 }
 
+TEST_F(Realtime, AnAddressHoldsItsShareOfWaitingPollsAndTheLargestHolderGivesWayFirst) {
+    const std::string token = tokenOf(poll("a", ""));
+    const Pending vesk = poll("vesk", token);
+    peer_ = "198.51.100.7";
+    std::vector<Pending> mallory;
+    for (int i = 0; i < 64; ++i) mallory.push_back(poll("m" + std::to_string(i), token));
+    const Pending refused = poll("m", token);
+    EXPECT_EQ(refused.answer->value().status, 429);
+    EXPECT_EQ(refused.json()[0], 0);
+    // A poll that finds news is answered whatever its address holds, and an answer frees a place.
+    publish("m0", "1");
+    EXPECT_THAT(messagesOf(poll("m0", token)), ElementsAre("1"));
+    const Pending last = poll("m0", tokenOf(mallory.front()));
+    EXPECT_FALSE(last.answered());
+
+    for (int i = 0; i < 63; ++i) ASSERT_TRUE(backend_->answerAHeldPollEarly());
+    EXPECT_THAT(mallory, Each(Truly([](const Pending& poll) { return poll.answered(); })));
+    EXPECT_FALSE(vesk.answered()) << "the address that held the most gave way first";
+    const Answer early = mallory[1].answer->value();
+    EXPECT_THAT(messagesOf(mallory[1]), IsEmpty());
+    EXPECT_EQ(tokenOf(mallory[1]), token);
+    EXPECT_TRUE(early.lastOnConnection);
+
+    // Between addresses that hold as many, the oldest poll goes first.
+    ASSERT_TRUE(backend_->answerAHeldPollEarly());
+    EXPECT_TRUE(vesk.answered());
+    EXPECT_FALSE(last.answered());
+    ASSERT_TRUE(backend_->answerAHeldPollEarly());
+    EXPECT_FALSE(backend_->answerAHeldPollEarly());
+    // Gone from everything that held them.
+    publish("vesk", "2");
+    EXPECT_THAT(messagesOf(poll("vesk", token)), ElementsAre("2"));
+}
+
 TEST_F(Realtime, BadPublishesAreRefused) {
     const Pending held = poll("a", "1");
     for (const std::string& message :
@@ -111,7 +149,7 @@ TEST_F(Realtime, ChannelsDoNotWaitForHashesOrTheDisk) {
 }
 
 TEST_F(Realtime, IdleChannelsAreFreed) {
-    Channels channels(runtime_);
+    Channels channels(runtime_, heldPolls_);
     const auto call =
         std::make_shared<Exchange>(Request(), Fields(), Fields(), runtime_.now(), [](Response) {});
     channels.subscribe("listened to", 1, call);
@@ -125,13 +163,68 @@ TEST_F(Realtime, IdleChannelsAreFreed) {
 }
 
 TEST_F(Realtime, AFloodPushesOutTheOldestMessages) {
-    Channels channels(runtime_);
+    Channels channels(runtime_, heldPolls_);
     const std::string large(32 << 10, '1');
     for (int i = 0; i < 3000; ++i) {
         channels.publish(std::to_string(i), large);
         runtime_.advance(1ms);
     }
     EXPECT_THAT(channels.size(), AllOf(Gt(500), Lt(2100)));
+}
+
+/// A subscriber that polls again a second after each answer, as a phone on a slow network might.
+class SlowSubscriber {
+public:
+    SlowSubscriber(Channels& channels, ManualRuntime& runtime, std::string channel)
+        : channels_(channels), runtime_(runtime), channel_(std::move(channel)), since_(channels.nextToken()) {
+        poll();
+    }
+
+    std::vector<int> heard;
+
+private:
+    void poll() {
+        const auto call = std::make_shared<Exchange>(
+            Request{.peer = "192.0.2.9"}, Fields(), Fields(), runtime_.now(), [this](const Response& answer) {
+                const Json reply = Json::parse(answer.body);
+                for (const Json& item : reply["m"]) heard.push_back(item["d"]["n"]);
+                since_ = std::stoll(reply["t"]["t"].get<std::string>());
+                runtime_.after(1s, [this] { poll(); });
+            });
+        channels_.subscribe(channel_, since_, call);
+    }
+
+    Channels& channels_;
+    ManualRuntime& runtime_;
+    std::string channel_;
+    TimeToken since_;
+};
+
+TEST_F(Realtime, AFloodOfOtherChannelsCostsAVeskNothing) {
+    const std::string flood = '"' + std::string((32 << 10) - 2, 'f') + '"';
+    const std::string elements(150, 'm');
+    // 170 MiB a second, on a thousand channels in turn or on a new one each time.
+    for (const int floodChannels : {1000, 0}) {
+        Channels channels(runtime_, heldPolls_);
+        SlowSubscriber partner(channels, runtime_, "FROMaTOb");
+        std::vector<int> said;
+        int flooded = 0;
+        size_t mostKept = 0;
+        for (int ms = 0; ms < 6000; ++ms) {
+            for (int i = 0; i < 5; ++i, ++flooded) {
+                channels.publish(std::to_string(floodChannels ? flooded % floodChannels : flooded), flood);
+            }
+            if (ms % 40 == 0) {
+                said.push_back(ms / 40);
+                channels.publish("FROMaTOb", fmt::format(R"({{"n":{},"e":"{}"}})", said.back(), elements));
+            }
+            mostKept = std::max(mostKept, channels.keptBytes());
+            runtime_.advance(1ms);
+        }
+        runtime_.advance(2s);
+        EXPECT_EQ(partner.heard, said) << floodChannels;
+        EXPECT_LE(mostKept, (64 << 20) + (33 << 10));
+    }
 }
 
 }  // namespace

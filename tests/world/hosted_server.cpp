@@ -79,4 +79,8 @@ Callback HostedServer::handle(const HttpRequest& request, HttpHandler reply) {
     });
 }
 
+bool HostedServer::answerAHeldPollEarly() {
+    return backend_->answerAHeldPollEarly();
+}
+
 }  // namespace quimbly::sim

@@ -20,6 +20,8 @@ public:
     ~HostedServer();
 
     Callback handle(const HttpRequest& request, HttpHandler reply);
+    /// As the server does to free a connection when they run short. False when no poll waits.
+    bool answerAHeldPollEarly();
 
     const Settings& settings() const { return settings_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }

@@ -8,6 +8,7 @@
 
 namespace quimbly::server {
 
+class HeldPolls;
 class Store;
 
 /// What all services share. It outlives them, and a service adds its routes to it when it is made.
@@ -17,6 +18,7 @@ struct Context {
     Store& store;
     Keys keys;
     std::string publicUrl;  ///< without a closing slash
+    HeldPolls& heldPolls;
 };
 
 }  // namespace quimbly::server

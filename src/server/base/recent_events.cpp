@@ -28,6 +28,13 @@ void RecentEvents::add(const std::string& key, Time now) {
     sweepAt_ = std::max<size_t>(1024, 2 * events_.size());
 }
 
+void RecentEvents::takeBack(const std::string& key) {
+    const auto found = events_.find(key);
+    if (found == events_.end()) return;
+    found->second.pop_back();
+    if (found->second.empty()) events_.erase(found);
+}
+
 void RecentEvents::forgetBefore(Time start) {
     for (auto it = events_.begin(); it != events_.end();) {
         dropBefore(it->second, start);

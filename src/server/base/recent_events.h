@@ -18,6 +18,8 @@ public:
     /// The key's events within the span before `now`.
     size_t count(const std::string& key, Time now);
     void add(const std::string& key, Time now);
+    /// Takes back the newest event of the key, which turned out to be none.
+    void takeBack(const std::string& key);
     void forget(const std::string& key) { events_.erase(key); }
 
 private:

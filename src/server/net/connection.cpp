@@ -210,7 +210,8 @@ private:
                 std::move(request), std::move(destination), [self, keepAlive](Response answer) {
                     self->mailbox_.post(self->commons_.services,
                                         [self, keepAlive, answer = std::move(answer)]() mutable {
-                                            self->send(std::move(answer), keepAlive);
+                                            const bool stays = keepAlive && !answer.lastOnConnection;
+                                            self->send(std::move(answer), stays);
                                         });
                 });
         });

@@ -30,24 +30,41 @@ void Occupancy::Seat::busy() {
     state_->leaveQueue(*this);
 }
 
-std::unique_ptr<Occupancy::Seat> Occupancy::enter(const std::string& address) {
-    std::function<void()> makeRoom;
+std::unique_ptr<Occupancy::Seat> Occupancy::enter(const std::string& address,
+                                                  const std::function<bool()>& answerAHeldPoll) {
+    std::function<void()> closeIdle;
+    bool near = false, full = false;
     {
         const std::scoped_lock lock(state_->mutex);
         const auto found = state_->byAddress.find(address);
         const size_t most = state_->limits.perAddress;
         if (most > 0 && found != state_->byAddress.end() && found->second >= most) return nullptr;
-        if (state_->total >= state_->limits.total) {
-            if (state_->idle.empty()) return nullptr;
-            Seat& longest = *state_->idle.front();
-            makeRoom = std::move(longest.close_);
-            state_->leaveQueue(longest);
+        // Room is made from a little below the limit on, as a connection that is given up may take a moment
+        // to end.
+        const size_t total = state_->limits.total;
+        near = state_->total + total / 16 >= total;
+        if (near) {
+            if (!state_->idle.empty()) {
+                Seat& longest = *state_->idle.front();
+                closeIdle = std::move(longest.close_);
+                state_->leaveQueue(longest);
+            } else {
+                full = state_->total >= total;
+            }
         }
+    }
+    // Outside the lock, as what ends a connection may give up its seat at once.
+    if (closeIdle) {
+        closeIdle();
+    } else if (near && answerAHeldPoll && answerAHeldPoll()) {
+        full = false;
+    }
+    if (full) return nullptr;
+    {
+        const std::scoped_lock lock(state_->mutex);
         ++state_->byAddress[address];
         ++state_->total;
     }
-    // Outside the lock, as closing may give up the seat at once.
-    if (makeRoom) makeRoom();
     return std::make_unique<Seat>(state_, address);
 }
 

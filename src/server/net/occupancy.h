@@ -10,9 +10,9 @@
 
 namespace quimbly::server {
 
-/// Counts the open connections, by address and in all. Near the limit of all, the connections that wait for
-/// nothing but a next request make room for new ones, the longest waiting first. Seats may live on different
-/// threads.
+/// Counts the open connections, by address and in all. Near the limit of all, each new connection is made
+/// room for: by closing one that waits for nothing but a next request, the longest waiting first, or else by
+/// having a long poll answered early, which ends its connection. Seats may live on different threads.
 class Occupancy {
     struct State;
 
@@ -48,7 +48,9 @@ public:
     explicit Occupancy(Limits limits) : state_(std::make_shared<State>(limits)) {}
 
     /// A seat for a new connection from this address, or none when there is no room for it.
-    std::unique_ptr<Seat> enter(const std::string& address);
+    /// `answerAHeldPoll` answers a long poll early, so that its connection ends soon; false when none waits.
+    std::unique_ptr<Seat> enter(const std::string& address,
+                                const std::function<bool()>& answerAHeldPoll = {});
 
 private:
     struct State {

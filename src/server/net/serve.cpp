@@ -126,7 +126,8 @@ private:
             const std::string address = peer.address().to_string();
             const Peer from{.address = address, .sender = senderAt(address)};
             // Closed at once: answering would cost what the limit is there to save.
-            if (auto seat = occupancy_.enter(from.sender))
+            const auto answerAHeldPoll = [this] { return commons_->backend.answerAHeldPollEarly(); };
+            if (auto seat = occupancy_.enter(from.sender, answerAHeldPoll))
                 serveConnection(std::move(socket), std::move(seat), from, *commons_);
         });
     }

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "server/base/sender.h"
+
 namespace quimbly::server {
 namespace {
 
@@ -15,25 +17,38 @@ constexpr size_t kMostUnconfirmed = 100;
 
 }  // namespace
 
-void Inboxes::poll(const std::string& device, std::optional<int64_t> after, const Call& call) {
-    if (!call->awaited()) return;
-    Inbox& inbox = inboxes_[device];
-    inbox.timer();
-    const Call superseded = std::exchange(inbox.held, call);
+bool Inboxes::poll(const std::string& device, std::optional<int64_t> after, const Call& call) {
+    if (!call->awaited()) return true;
+    const auto [entry, created] = inboxes_.try_emplace(device);
+    Inbox& inbox = entry->second;
 
     // The count is not stored: an inbox that is behind, as after a restart, takes it up from the device.
     const int64_t seen = after.value_or(inbox.cursor);
     if (seen > inbox.cursor) inbox.cursor = seen + std::ssize(inbox.unconfirmed);
     while (std::ssize(inbox.unconfirmed) > inbox.cursor - seen) inbox.unconfirmed.pop_front();
 
+    const bool waits = after && inbox.unconfirmed.empty();
+    // A poll that takes over from the device's own takes over its place too.
+    if (waits && !inbox.held) {
+        auto place = heldPolls_.hold(senderOf(*call), [this, device] { answer(device, true); });
+        if (!place) {
+            if (created) inboxes_.erase(entry);
+            return false;
+        }
+        inbox.place = std::move(*place);
+    }
+    inbox.timer();
+    const Call superseded = std::exchange(inbox.held, call);
+
     if (superseded) superseded->onHangUp(nullptr);
-    if (after && inbox.unconfirmed.empty()) {
+    if (waits) {
         inbox.timer = runtime_.after(kLongestHold, [this, device] { answer(device); });
         call->onHangUp([this, device] { close(device); });
     } else {
         answer(device);
     }
     if (superseded) superseded->answer(errorResponse(409, "a newer poll has taken over"));
+    return true;
 }
 
 void Inboxes::deliver(const std::string& device, std::string notification) {
@@ -45,12 +60,14 @@ void Inboxes::deliver(const std::string& device, std::string notification) {
     if (inbox.held) answer(device);
 }
 
-void Inboxes::answer(const std::string& device) {
+void Inboxes::answer(const std::string& device, bool early) {
     Inbox& inbox = inboxes_.at(device);
     std::exchange(inbox.timer, runtime_.after(kGrace, [this, device] { close(device); }))();
+    inbox.place = {};
     std::exchange(inbox.held, nullptr)
         ->answer({.body = fmt::format(R"({{"cursor":{},"notifications":[{}]}})", inbox.cursor,
-                                      fmt::join(inbox.unconfirmed, ","))});
+                                      fmt::join(inbox.unconfirmed, ",")),
+                  .lastOnConnection = early});
 }
 
 void Inboxes::close(const std::string& device) {

@@ -4,6 +4,7 @@
 
 #include "server/base/json.h"
 #include "server/base/secrets.h"
+#include "server/base/sender.h"
 #include "server/base/store.h"
 #include "server/base/text.h"
 
@@ -12,6 +13,10 @@ namespace {
 
 constexpr size_t kLargestBody = 16 << 10;
 constexpr int64_t kLargestCount = int64_t{1} << 52;
+/// New devices from one address in an hour. A phone makes itself known once, and again after a restart of
+/// the server only under the token that it had.
+constexpr size_t kNewDevicesPerAddress = 20;
+constexpr auto kNewDeviceSpan = std::chrono::hours(1);
 
 void require(bool condition, int status, std::string_view text) {
     if (!condition) throw Refusal{errorResponse(status, text)};
@@ -39,10 +44,6 @@ bool isKnown(Database& db, const std::string& device) {
     return Query(db, "SELECT 1 FROM devices WHERE device = ?", device).next();
 }
 
-void registerDevice(Database& db, const std::string& device, const Json&) {
-    Query(db, "INSERT OR IGNORE INTO devices (device) VALUES (?)", device).run();
-}
-
 void addTag(Database& db, const std::string& device, const Json& body) {
     require(isKnown(db, device), 202, "unknown device");
     Query(db, "INSERT OR IGNORE INTO tags VALUES (?, ?)", requiredText(body, "tag"), device).run();
@@ -65,7 +66,6 @@ struct DeviceChange {
 };
 
 constexpr DeviceChange kDeviceChanges[] = {
-    {"/push/register", registerDevice},
     {"/push/tag", addTag},
     {"/push/tag/del", removeTag},
     {"/push/badge", setBadge},
@@ -100,7 +100,9 @@ Json notificationOf(const Json& push) {
 
 }  // namespace
 
-PushService::PushService(Context& context) : context_(context), inboxes_(context.runtime) {
+PushService::PushService(Context& context)
+    : context_(context), inboxes_(context.runtime, context.heldPolls), newDevices_(kNewDeviceSpan) {
+    route("PUT", "/push/register", [this](const Call& call) { registerDevice(call); });
     for (const DeviceChange& change : kDeviceChanges) {
         route("PUT", change.path, [this, change](const Call& call) {
             context_.store.answer(call, [call, change](Database& db) {
@@ -126,6 +128,27 @@ void PushService::route(std::string_view method, std::string_view pattern, Route
     context_.router.add(method, pattern, std::move(handler), kLargestBody, {.keys = keys});
 }
 
+/// A device that is known already is welcome from anywhere; a new one takes its address's turn, held from
+/// the start so that many at once cannot pass the bound together.
+void PushService::registerDevice(const Call& call) {
+    const std::string device = fingerprint(requiredText(bodyOf(*call), "token"));
+    const std::string from = senderOf(*call);
+    const bool mayAdd = newDevices_.count(from, context_.runtime.now()) < kNewDevicesPerAddress;
+    if (mayAdd) newDevices_.add(from, context_.runtime.now());
+    context_.store.transact(
+        call,
+        [device, mayAdd](Database& db) {
+            if (isKnown(db, device)) return false;
+            require(mayAdd, 429, "too many new devices from this address");
+            Query(db, "INSERT INTO devices (device) VALUES (?)", device).run();
+            return true;
+        },
+        [this, call, from, mayAdd](bool added) {
+            if (mayAdd && !added) newDevices_.takeBack(from);
+            call->answer({.body = "{}"});
+        });
+}
+
 void PushService::send(const Call& call) {
     const Json push = bodyOf(*call);
     require(memberOf(push, "tags").is_array(), 400, "tags is missing");
@@ -147,13 +170,17 @@ void PushService::poll(const Call& call) {
     std::optional<int64_t> after;
     if (!call->query("after").empty()) after = countIn(call->query("after"));
 
-    if (inboxes_.listening(device)) return inboxes_.poll(device, after, call);
+    if (inboxes_.listening(device)) return holdOrRefuse(device, after, call);
     context_.store.transact(
         call, [device](Database& db) { return isKnown(db, device); },
         [this, call, device, after](bool known) {
             require(known, 404, "unknown device");
-            inboxes_.poll(device, after, call);
+            holdOrRefuse(device, after, call);
         });
+}
+
+void PushService::holdOrRefuse(const std::string& device, std::optional<int64_t> after, const Call& call) {
+    require(inboxes_.poll(device, after, call), 429, "too many waiting polls from this address");
 }
 
 }  // namespace quimbly::server

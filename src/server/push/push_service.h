@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/base/context.h"
+#include "server/base/recent_events.h"
 #include "server/push/inboxes.h"
 
 namespace quimbly::server {
@@ -14,11 +15,14 @@ private:
     /// Behind the application's id, and for a `sender` also behind its secret.
     void route(std::string_view method, std::string_view pattern, Router::Handler handler,
                bool sender = false);
+    void registerDevice(const Call& call);
     void send(const Call& call);
     void poll(const Call& call);
+    void holdOrRefuse(const std::string& device, std::optional<int64_t> after, const Call& call);
 
     Context& context_;
     Inboxes inboxes_;
+    RecentEvents newDevices_;  ///< by the address that they came from
 };
 
 }  // namespace quimbly::server

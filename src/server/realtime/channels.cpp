@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <iterator>
+#include <tuple>
 #include <utility>
 
 #include <fmt/compile.h>
 
 #include "server/base/json.h"
+#include "server/base/sender.h"
 
 namespace quimbly::server {
 namespace {
@@ -21,6 +23,10 @@ constexpr size_t kMessagesKept = 100;
 /// Of all channels together. A message is charged some more than its text, for the channel around it.
 constexpr size_t kBytesKept = 64 << 20;
 constexpr size_t kMessageOverhead = 256;
+/// What a channel keeps under any flood but the largest: its messages of the last seconds, which its
+/// subscriber may not have fetched yet. A vesk says far less than this in that time.
+constexpr TimeToken kFloorAge = TokenUnits(5s).count();
+constexpr size_t kFloorBytes = 64 << 10;
 
 /// Formats on the stack first, so that the text is allocated once, at its length, and not grown piece by
 /// piece.
@@ -58,6 +64,7 @@ TimeToken Channels::publish(const std::string& name, std::string_view message) {
 
     Channel& channel = channels_[name];
     keptBytes_ += item.size() + kMessageOverhead;
+    channel.bytes += item.size() + kMessageOverhead;
     channel.messages.push_back({token, std::move(item)});
     if (channel.messages.size() > kMessagesKept) dropOldest(channel);
     scheduleSweep();
@@ -73,8 +80,11 @@ TimeToken Channels::publish(const std::string& name, std::string_view message) {
     return token;
 }
 
-void Channels::subscribe(const std::string& name, TimeToken since, const Call& call) {
-    if (since == 0) return call->answer(batch(nextToken()));
+bool Channels::subscribe(const std::string& name, TimeToken since, const Call& call) {
+    if (since == 0) {
+        call->answer(batch(nextToken()));
+        return true;
+    }
 
     const auto channel = channels_.find(name);
     if (channel == channels_.end()) return hold(name, since, call);
@@ -87,13 +97,29 @@ void Channels::subscribe(const std::string& name, TimeToken since, const Call& c
     items.reserve(length);
     for (auto it = first; it != messages.end(); ++it) items.append(it == first ? "" : ",").append(it->item);
     call->answer(batch(messages.back().token, items));
+    return true;
 }
 
-void Channels::hold(const std::string& name, TimeToken since, const Call& call) {
+bool Channels::hold(const std::string& name, TimeToken since, const Call& call) {
     const Held poll = held_.insert(held_.end(), {call, name, since, runtime_.now() + kLongestHold});
+    auto place = heldPolls_.hold(senderOf(*call), [this, poll] { answerEarly(poll); });
+    if (!place) {
+        held_.erase(poll);
+        return false;
+    }
+    poll->place = std::move(*place);
     channels_[name].polls.push_back(poll);
     call->onHangUp([this, poll] { release(poll); });
     scheduleExpiry();
+    return true;
+}
+
+void Channels::answerEarly(Held poll) {
+    poll->call->onHangUp(nullptr);
+    const Poll released = release(poll);
+    Response nothingNew = batch(std::min(released.since, nextToken()));
+    nothingNew.lastOnConnection = true;
+    released.call->answer(std::move(nothingNew));
 }
 
 Channels::Poll Channels::release(Held poll) {
@@ -130,7 +156,9 @@ void Channels::expire() {
 }
 
 void Channels::dropOldest(Channel& channel) {
-    keptBytes_ -= channel.messages.front().item.size() + kMessageOverhead;
+    const size_t charged = channel.messages.front().item.size() + kMessageOverhead;
+    keptBytes_ -= charged;
+    channel.bytes -= charged;
     channel.messages.pop_front();
 }
 
@@ -142,10 +170,40 @@ void Channels::dropOlderThan(TimeToken limit) {
     }
 }
 
-/// Under a flood the channels remember less far back, which a subscriber that keeps up never notices.
+/// Under a flood, the channels that hold the most give up their oldest messages first, and none below its
+/// floor unless the floors alone are too much. So whoever floods shortens their own channels, and a vesk
+/// beside them keeps all that its subscriber has yet to fetch.
 void Channels::makeRoom() {
-    for (TimeToken age = kRetention; keptBytes_ > kBytesKept * 3 / 4; age /= 2) {
-        dropOlderThan(lastToken_ + 1 - age);
+    constexpr size_t kTarget = kBytesKept * 3 / 4;
+    const TimeToken recent = lastToken_ + 1 - kFloorAge;
+    shrinkLargest(kTarget, [recent](const Channel& channel) {
+        return channel.bytes > kFloorBytes || channel.messages.front().token < recent;
+    });
+    shrinkLargest(kTarget, [](const Channel&) { return true; });
+    std::erase_if(channels_, [](const auto& channel) { return channel.second.idle(); });
+}
+
+void Channels::shrinkLargest(size_t target, const std::function<bool(const Channel&)>& shrinks) {
+    // Holding the most is told by the KiB, and among those who hold as much, the oldest message goes first.
+    using Rank = std::tuple<size_t, TimeToken, Channel*>;
+    const auto rank = [](Channel& channel) {
+        return Rank(channel.bytes >> 10, -channel.messages.front().token, &channel);
+    };
+    std::vector<Rank> largest;
+    for (auto& [name, channel] : channels_) {
+        if (!channel.messages.empty() && shrinks(channel)) largest.push_back(rank(channel));
+    }
+    std::ranges::make_heap(largest);
+    while (keptBytes_ > target && !largest.empty()) {
+        std::ranges::pop_heap(largest);
+        Channel& channel = *std::get<Channel*>(largest.back());
+        dropOldest(channel);
+        if (channel.messages.empty() || !shrinks(channel)) {
+            largest.pop_back();
+            continue;
+        }
+        largest.back() = rank(channel);
+        std::ranges::push_heap(largest);
     }
 }
 

@@ -28,7 +28,8 @@ std::string channelOf(const Exchange& call) {
 
 }  // namespace
 
-RealtimeService::RealtimeService(Context& context) : keys_(context.keys), channels_(context.runtime) {
+RealtimeService::RealtimeService(Context& context)
+    : keys_(context.keys), channels_(context.runtime, context.heldPolls) {
     Router& router = context.router;
     const Guard publishing{.keys = [this](const Exchange& call) {
         require(sameSecret(call.path("pub"), keys_.publishKey), "Invalid Key");
@@ -58,7 +59,7 @@ void RealtimeService::subscribe(const Call& call) {
     require(sameSecret(call->path("sub"), keys_.subscribeKey), "Invalid Subscribe Key");
     const auto since = parseNumber(call->query("tt").empty() ? "0" : call->query("tt"));
     require(since.has_value(), "Invalid Timetoken");
-    channels_.subscribe(channelOf(*call), *since, call);
+    require(channels_.subscribe(channelOf(*call), *since, call), "Too Many Waiting Polls", 429);
 }
 
 }  // namespace quimbly::server
