@@ -20,11 +20,11 @@ import {
 import { mailToOutbox } from './cloud/mail.js';
 import { fileServer } from './cloud/profile_photos.js';
 import { classes, createTables } from './cloud/schema.js';
-import { photoStore } from './cloud/vesk_photos.js';
+import { keepPhotosWhileWaiting, photoStore } from './cloud/vesk_photos.js';
 import './cloud/groups.js';
 import './cloud/people_search.js';
 import { guardWaitingRows } from './cloud/recent_vesks.js';
-import './cloud/reports.js';
+import { boundReports, refuseLongReports } from './cloud/reports.js';
 
 const CLOUD_PATH = '/parse/1';
 
@@ -92,9 +92,11 @@ parse.app.set('trust proxy', TRUSTED_PROXY);
 await parse.start();
 await createTables();
 await guardWaitingRows();
+await keepPhotosWhileWaiting();
+await boundReports();
 express()
   .set('trust proxy', TRUSTED_PROXY)
-  .use(CLOUD_PATH, readBodies, parse.app)
+  .use(CLOUD_PATH, refuseLongReports, readBodies, parse.app)
   .use(fileServer)
   .listen(settings.port, settings.host, error => {
     if (error) throw error;

@@ -22,7 +22,7 @@ enum Code {
     kForbidden = 119,
     kBadFileName = 122,
     kBadEmail = 125,
-    kEmptyFile = 130,
+    kFileNotSaved = 130,
     kRefused = 141,
     kNoUsername = 200,
     kNoPassword = 201,

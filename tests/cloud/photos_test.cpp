@@ -40,9 +40,23 @@ TEST_F(CloudPhotos, APhotoInAVeskIsThereUntilItsReceiverDeletesIt) {
 
 TEST_F(CloudPhotos, BadUploadsAreRefused) {
     User& ann = newUser();
-    EXPECT_EQ(ann.call(&CloudClient::uploadJpeg, "pic.jpg", "").code, kEmptyFile);
+    EXPECT_EQ(ann.call(&CloudClient::uploadJpeg, "pic.jpg", "").code, kFileNotSaved);
     EXPECT_EQ(ann.call(&CloudClient::uploadJpeg, "a<b.jpg", kJpeg).code, kBadFileName);
     EXPECT_NE(ann.call(&CloudClient::uploadJpeg, "pic.jpg", std::string((4 << 20) + 1, 'x')).code, kOk);
+}
+
+TEST_F(CloudPhotos, WhatAUserStoresAtOnceIsBounded) {
+    User &ann = newUser(), &bob = newUser();
+    const std::string large((4 << 20) - 100, 'p');
+    for (int n = 0; n < 8; ++n)
+        ASSERT_EQ(ann.call(&CloudClient::uploadJpeg, "pic.jpg", large).code, kOk) << n;
+    EXPECT_EQ(ann.call(&CloudClient::uploadJpeg, "pic.jpg", large).code, kFileNotSaved);
+    const Json bobs = bob.call(&CloudClient::uploadJpeg, "pic.jpg", large).body;
+    EXPECT_EQ(bob.exchange({.url = bobs.at("url")}).body, large) << "Ann's photos take none of Bob's room";
+    // Her photos go once they have been shown, and make room for others.
+    const Json shown = ann.call(&CloudClient::uploadJpeg, "pic.jpg", kJpeg).body;
+    bob.resultOf("deletepic", {{"filename", shown.at("name")}});
+    EXPECT_EQ(ann.call(&CloudClient::uploadJpeg, "pic.jpg", kJpeg).code, kOk);
 }
 
 TEST_F(CloudPhotos, AProfilePhotoIsOnesOwnUploadUnderOnesOwnName) {

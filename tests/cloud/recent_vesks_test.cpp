@@ -82,22 +82,35 @@ TEST_F(CloudRecentVesks, ARowIsDatedNoLaterThanItArrives) {
     }
 }
 
-// Five veskmails of 13 MiB do not fit into the 64 MiB that a phone takes at once.
-TEST_F(CloudRecentVesks, AFetchHandsOutWhatAPhoneTakesAndTheRestWaits) {
-    User& dan = newUser();
+// Three strangers leave two veskmails of 13 MiB each, and a phone takes 64 MiB at once.
+TEST_F(CloudRecentVesks, SendersTakeTurnsWithinAFetch) {
+    User &dan = newUser(), &eve = newUser();
     const Json big = mailOfSize(13 << 20);
-    send(ann_, dan, "ann 1", big);
-    send(ann_, dan, "ann 2", big);
+    for (User* stranger : {&ann_, &bob_, &eve}) {
+        send(*stranger, dan, stranger->username + " 1", big);
+        send(*stranger, dan, stranger->username + " 2", big);
+    }
     // One sender has no more than two of the largest rows waiting for one receiver.
     EXPECT_EQ(ann_.create("RecentVesk", rowFor(ann_, dan, "ann 3", big)).code, kForbidden);
-    send(bob_, dan, "bob 1", big);
-    send(bob_, dan, "bob 2", big);
-    send(carmen_, dan, "carmen 1", big);
-    send(carmen_, dan, "carmen's call");
+    send(carmen_, dan, "from a friend", kAsMail);
 
-    EXPECT_THAT(messagesFor(dan), ElementsAre("ann 1", "ann 2", "bob 1", "bob 2"));
-    EXPECT_THAT(messagesFor(dan), ElementsAre("carmen 1", "carmen's call"));
+    EXPECT_THAT(messagesFor(dan), ElementsAre(ann_.username + " 1", ann_.username + " 2",
+                                              bob_.username + " 1", eve.username + " 1", "from a friend"));
+    EXPECT_THAT(messagesFor(dan), ElementsAre(bob_.username + " 2", eve.username + " 2"));
     send(ann_, dan, "ann 3", big);
+}
+
+TEST_F(CloudRecentVesks, AFriendsCallGetsInWhenAThousandRowsWait) {
+    std::vector<User*> strangers;
+    for (int n = 0; n < 10; ++n) strangers.push_back(&newUser());
+    for (User* stranger : strangers) {
+        for (int row = 0; row < 100; ++row) send(*stranger, bob_, "junk");
+    }
+    send(carmen_, bob_, "call");
+    send(carmen_, bob_, "call again");
+    const std::vector<std::string> rows = messagesFor(bob_);
+    EXPECT_THAT(rows, SizeIs(1000));
+    EXPECT_THAT(std::vector(rows.end() - 2, rows.end()), ElementsAre("call", "call again"));
 }
 
 TEST_F(CloudRecentVesks, WhatOneSenderLeavesWaitingIsBounded) {

@@ -69,16 +69,22 @@ TEST_F(Photo, LeavingDeletesThePhotosStillOnTheirWayAndFetchesNoMore) {
 }
 
 TEST_F(Photo, ACancelledCameraOrAFailedUploadBringsBackTheAvatar) {
-    ada.link.answer("/files/");
-    for (const bool cancelled : {true, false}) {
+    // An upload fails on the way, or the store refuses it: its uploader has stored too many already.
+    const std::optional<HttpResponse> uploads[] = {
+        std::nullopt, HttpResponse{}, HttpResponse{400, R"({"code":130,"error":"Too many photos."})"}};
+    size_t taken = 0;
+    for (const std::optional<HttpResponse>& upload : uploads) {
+        if (upload) ada.link.answer("/files/", *upload);
+        taken += upload.has_value();
         openCamera();
         world.run(500ms);
         EXPECT_TRUE(bram.sees("images/indcamera.png"));
-        cancelled ? ada.cancelCamera() : ada.takePhoto();
+        upload ? ada.takePhoto() : ada.cancelCamera();
         world.run(2600ms);
         EXPECT_FALSE(bram.sees("images/indcamera.png"));
-        EXPECT_THAT(photos(ada), SizeIs(cancelled ? 0 : 1));
+        EXPECT_THAT(photos(ada), SizeIs(taken)) << "one's own photo flies all the same";
         EXPECT_THAT(photos(bram), IsEmpty());
+        EXPECT_FALSE(ada.hasAlert());
     }
 }
 

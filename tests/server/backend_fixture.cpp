@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <SQLiteCpp/SQLiteCpp.h>
+
 namespace quimbly::server {
 namespace {
 
@@ -35,6 +37,17 @@ void BackendFixture::restart(bool demo) {
         BackendOptions{
             .dataDir = folder_ / "data", .demoDir = demo ? folder_ / "demo" : "", .throwaway = true},
         runtime_);
+}
+
+void BackendFixture::takeOutNewestVersion() {
+    SQLite::Database(folder_ / "data" / "quimbly.sqlite", SQLite::OPEN_READWRITE).exec(R"sql(
+        DROP TRIGGER photos_outlive_their_row; DROP INDEX vesk_photos_by_owner;
+        DROP INDEX vesk_photos_by_expiry; DROP INDEX vesk_photos_by_row;
+        ALTER TABLE vesk_photos DROP COLUMN owner; ALTER TABLE vesk_photos DROP COLUMN size;
+        ALTER TABLE vesk_photos DROP COLUMN expires; ALTER TABLE vesk_photos DROP COLUMN waiting_row;
+        DROP INDEX reports_by_reporter;
+        ALTER TABLE reports DROP COLUMN reporter; ALTER TABLE reports DROP COLUMN filed;
+        PRAGMA user_version = 4;)sql");
 }
 
 std::string BackendFixture::setting(const std::string& name) const {

@@ -45,6 +45,9 @@ protected:
     ~BackendFixture() override;
 
     void restart(bool demo = true);
+    /// With the backend stopped, takes out of its store what the newest version of the store added, so that a
+    /// test can make it one that an older server left.
+    void takeOutNewestVersion();
     std::string setting(const std::string& name) const;
 
     /// The address is a whole one or a path. `start` leaves the workers idle, `send` lets them finish.

@@ -39,6 +39,7 @@ protected:
     /// it.
     void meddle(const char* sql) {
         backend_.reset();
+        takeOutNewestVersion();
         SQLite::Database(folder_ / "data" / "quimbly.sqlite", SQLite::OPEN_READWRITE).exec(sql);
         restart();
     }

@@ -21,6 +21,27 @@ protected:
             .status;
     }
 
+    /// The stored name of the upload, empty when it was refused.
+    std::string uploadVeskPhoto(const Account& caller, const std::string& bytes = "\xFF\xD8\0photo"s) {
+        const Answer answer = send("POST", "/parse/1/files/pic1.jpg", bytes, cloudHeaders(caller));
+        return answer.status == 201 ? textOf(answer.json(), "name") : "";
+    }
+
+    int fetched(const std::string& storedName) { return get("/parse/1/files/" + storedName).status; }
+
+    /// A veskmail from one to the other that shows the photos.
+    void sendVeskmail(const Account& from, const Account& to, const std::vector<std::string>& photos) {
+        Json events = Json::array();
+        for (const std::string& name : photos) {
+            events.push_back(
+                {{"mid", "url"}, {"mx", "1"}, {"my", "0"}, {"maction", "F"}, {"mlastmove", name}});
+        }
+        const Json row = {{"userObjId", to.id}, {"fromObjId", from.id},
+                          {"message", "mail"},  {"tmhandled", "N"},
+                          {"time", 1},          {"veskmail", events}};
+        ASSERT_EQ(cloud("POST", "/classes/RecentVesk", row, from).status, 201);
+    }
+
     const std::string jpeg_ = "\xFF\xD8\0photo"s;
     const Account ann_ = signUp("ann"), bob_ = signUp("bob");
 };
@@ -34,6 +55,66 @@ TEST_F(Photos, AVeskPhotoIsThereUntilItsReceiverDeletesIt) {
     EXPECT_EQ(get(stored["url"]).body, jpeg_);
     run(bob_, "deletepic", {{"filename", stored["name"]}});
     EXPECT_EQ(get(stored["url"]).status, 404);
+}
+
+TEST_F(Photos, APhotoThatNoWaitingRowNamesGoesAfterAnHour) {
+    const std::string live = uploadVeskPhoto(ann_);
+    const std::string mailed = uploadVeskPhoto(ann_);
+    sendVeskmail(ann_, bob_, {mailed});
+    runtime_.advance(59min);
+    EXPECT_EQ(fetched(live), 200);
+    runtime_.advance(2min);
+    EXPECT_EQ(fetched(live), 404);
+    EXPECT_EQ(fetched(mailed), 200) << "its veskmail still waits";
+
+    runtime_.advance(std::chrono::days(30));
+    EXPECT_EQ(fetched(mailed), 200) << "its veskmail still waits";
+    run(bob_, "getveskesio");
+    runtime_.advance(std::chrono::days(6));
+    EXPECT_EQ(fetched(mailed), 200) << "the veskmail may not have been played yet";
+    runtime_.advance(std::chrono::days(1) + 1s);
+    EXPECT_EQ(fetched(mailed), 404);
+}
+
+TEST_F(Photos, OnlyTheRowsOfItsOwnerKeepAPhoto) {
+    const std::string anns = uploadVeskPhoto(ann_), bobs = uploadVeskPhoto(bob_);
+    // Bob's veskmail cannot keep Ann's photo, which counts against her room.
+    sendVeskmail(bob_, ann_, {anns, bobs});
+    // A request that is accepted goes without being handed out, and so do its photos.
+    const std::string requested = uploadVeskPhoto(ann_);
+    const Json request = {{"userObjId", bob_.id},
+                          {"fromObjId", ann_.id},
+                          {"message", "call"},
+                          {"tmhandled", "-"},
+                          {"time", 1},
+                          {"veskmail", {{{"maction", "F"}, {"mlastmove", requested}}}}};
+    cloud("POST", "/classes/RecentVesk", request, ann_);
+    run(bob_, "deleterecentrt", {{"fromObjId", ann_.id}});
+    runtime_.advance(61min);
+    EXPECT_EQ(fetched(anns), 404);
+    EXPECT_EQ(fetched(requested), 404);
+    EXPECT_EQ(fetched(bobs), 200);
+}
+
+TEST_F(Photos, WhatAUserStoresAtOnceIsBounded) {
+    const std::string large((4 << 20) - 100, 'p');
+    for (int n = 0; n < 8; ++n) ASSERT_NE(uploadVeskPhoto(ann_, large), "") << n;
+    EXPECT_EQ(send("POST", "/parse/1/files/pic1.jpg", large, cloudHeaders(ann_)).error(), "400/130");
+    EXPECT_NE(uploadVeskPhoto(bob_, large), "") << "Ann's photos take none of Bob's room";
+
+    // Once her photos have gone, she has room again.
+    runtime_.advance(61min);
+    EXPECT_NE(uploadVeskPhoto(ann_, large), "");
+}
+
+TEST_F(Photos, AUserStoresAThousandPhotosAtOnce) {
+    std::vector<std::string> names;
+    for (int n = 0; n < 1000; ++n) names.push_back(uploadVeskPhoto(ann_));
+    EXPECT_THAT(names, Each(Not(IsEmpty())));
+    EXPECT_EQ(uploadVeskPhoto(ann_), "");
+    // A photo deleted by its receiver makes room at once.
+    run(bob_, "deletepic", {{"filename", names[0]}});
+    EXPECT_NE(uploadVeskPhoto(ann_), "");
 }
 
 TEST_F(Photos, RenameGivesOnlyOnesOwnUploadOnlyOnesOwnName) {

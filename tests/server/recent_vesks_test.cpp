@@ -44,12 +44,66 @@ TEST_F(RecentVesks, EachRowReachesItsReceiverOnceOldestFirst) {
 }
 
 TEST_F(RecentVesks, RowsWaitWhenTheirReceiverHangsUp) {
-    write(ann_, bob_, "first");
+    const std::string photo =
+        send("POST", "/parse/1/files/pic1.jpg", "photo", cloudHeaders(ann_)).json().at("name");
+    write(ann_, bob_, "first",
+          {{"tmhandled", "N"}, {"veskmail", {{{"maction", "F"}, {"mlastmove", photo}}}}});
     const Pending lost = start("POST", "/parse/1/functions/getveskesio", "{}", cloudHeaders(bob_));
     lost.hangUp();
     write(ann_, bob_, "second");
     EXPECT_FALSE(lost.answered());
+    runtime_.advance(std::chrono::days(8));
+    EXPECT_EQ(get("/parse/1/files/" + photo).body, "photo") << "its row still waits";
     EXPECT_THAT(fetch(bob_), ElementsAre("first", "second"));
+}
+
+// Each row is nearly 16 MiB, and a fetch takes 64 MiB.
+TEST_F(RecentVesks, StrangersCrowdOutNeitherAFriendsRowNorEachOther) {
+    // Written out here, as the tests are built for speed of building.
+    const auto big = [this](const Account& from) {
+        const std::string row = R"({"userObjId":")" + bob_.id + R"(","fromObjId":")" + from.id +
+                                R"(","tmhandled":"N","veskmail":[{"maction":")" +
+                                std::string((16 << 20) - 1000, 'M') + R"("}]})";
+        return send("POST", "/parse/1/classes/RecentVesk", row, cloudHeaders(from));
+    };
+    std::vector<Account> strangers;
+    for (int n = 0; n < 9; ++n) strangers.push_back(signUp("stranger" + std::to_string(n)));
+    int refused = 0;
+    for (const Account& stranger : strangers) {
+        for (int n = 0; n < 2; ++n) refused += big(stranger).status != 201;
+    }
+    // All that waits for one receiver is 256 MiB, which eight strangers fill. The ninth, who has less
+    // waiting, still comes in, at the cost of one of those with the most.
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(write(ann_, bob_, "from a friend", {{"tmhandled", "N"}}).status, 201);
+
+    // Read as text, for the same reason.
+    const auto fetched = [this] {
+        return send("POST", "/parse/1/functions/getveskesio", "{}", cloudHeaders(bob_)).body;
+    };
+    const std::string first = fetched();
+    EXPECT_THAT(first, HasSubstr(R"("message":"from a friend")"));
+    std::string all = first;
+    for (std::string more = fetched(); more != R"({"result":[]})"; more = fetched()) all += more;
+    const auto rowsFrom = [&all](const std::string& sender) {
+        size_t rows = 0;
+        for (size_t at = all.find(sender); at != std::string::npos; at = all.find(sender, at + 1)) ++rows;
+        return rows;
+    };
+    EXPECT_EQ(rowsFrom(R"("fromObjId":")"), 17u);
+    for (const Account& stranger : strangers) EXPECT_GE(rowsFrom(stranger.id), 1u);
+}
+
+TEST_F(RecentVesks, AFriendsCallGetsInWhenAThousandRowsWait) {
+    for (int n = 0; n < 10; ++n) {
+        const Account stranger = signUp("stranger" + std::to_string(n));
+        for (int row = 0; row < 100; ++row) ASSERT_EQ(write(stranger, bob_, "junk").status, 201);
+    }
+    EXPECT_EQ(write(ann_, bob_, "call").status, 201);
+    EXPECT_EQ(write(ann_, bob_, "call again").status, 201);
+    const std::vector<std::string> rows = fetch(bob_);
+    EXPECT_EQ(rows.size(), 1000u);
+    EXPECT_THAT(std::vector(rows.end() - 2, rows.end()), ElementsAre("call", "call again"));
 }
 
 TEST_F(RecentVesks, NobodyWritesInAnotherPersonsName) {
@@ -99,18 +153,31 @@ TEST_F(RecentVesks, AcceptingAnAnonymousRequestRemovesThatOneAlone) {
     EXPECT_THAT(fetch(bob_), ElementsAre("still calling"));
 }
 
-TEST_F(RecentVesks, RowsKeptByAnOlderServerStillArrive) {
+TEST_F(RecentVesks, WhatAnOlderServerKeptStillArrives) {
     write(ann_, bob_, "kept");
+    const std::string photo =
+        send("POST", "/parse/1/files/pic1.jpg", "photo", cloudHeaders(ann_)).json().at("name");
     backend_.reset();
+    takeOutNewestVersion();
     {
         SQLite::Database db((folder_ / "data" / "quimbly.sqlite").string(), SQLite::OPEN_READWRITE);
-        db.exec(
-            "ALTER TABLE recent_vesks DROP COLUMN bytes; DROP INDEX profile_photos_by_expiry;"
-            "ALTER TABLE profile_photos DROP COLUMN expires; DROP TABLE group_people; PRAGMA user_version = 1");
+        db.exec(R"sql(
+            ALTER TABLE recent_vesks DROP COLUMN bytes; DROP INDEX profile_photos_by_expiry;
+            ALTER TABLE profile_photos DROP COLUMN expires; DROP TABLE group_people;
+            INSERT INTO reports VALUES ('r1', '{"fromUserId":")sql" +
+                ann_.id + R"sql("}');
+            PRAGMA user_version = 1)sql");
     }
     restart();
     write(ann_, bob_, "new");
     EXPECT_THAT(fetch(bob_), ElementsAre("kept", "new"));
+    // A veskmail handed out before may still show the photo when it is played.
+    runtime_.advance(std::chrono::days(6));
+    EXPECT_EQ(get("/parse/1/files/" + photo).body, "photo");
+    runtime_.advance(std::chrono::days(1));
+    EXPECT_EQ(get("/parse/1/files/" + photo).status, 404);
+    SQLite::Database db((folder_ / "data" / "quimbly.sqlite").string());
+    EXPECT_EQ(db.execAndGet("SELECT reporter FROM reports").getString(), ann_.id);
 }
 
 TEST_F(RecentVesks, APartnerTurningLiveClearsTheRequestsBothWays) {

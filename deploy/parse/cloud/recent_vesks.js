@@ -3,6 +3,7 @@ import { define, listOf, onCreate, refuse, tagOf, textOf, textsOf } from './api.
 import { runDefinitions, sql, transaction } from './database.js';
 import { groupNameFor } from './groups.js';
 import { VESK_TEXTS } from './schema.js';
+import { HANDED_OUT_LIFETIME, photoNamesIn } from './vesk_photos.js';
 
 /** What a phone takes in one reply (its `maxReplyBytes`). A fetch hands out no more; the rest waits. */
 const LARGEST_FETCH = 64 << 20;
@@ -14,6 +15,9 @@ const LARGEST_KEPT = (16 << 20) + (64 << 10);
 /** What one sender may have waiting for one receiver, so that nobody can crowd out everybody else's rows. */
 const WAITING_BYTES = 2 * LARGEST_KEPT;
 const WAITING_ROWS = 100;
+/** What may wait for one receiver from everybody: four full replies, or ten senders' full rooms. */
+const WAITING_BYTES_IN_ALL = 4 * LARGEST_FETCH;
+const WAITING_ROWS_IN_ALL = 10 * WAITING_ROWS;
 
 /** The ids that an anonymous sender goes by. */
 const ANONYMOUS_ID = 'B';
@@ -64,28 +68,68 @@ function timeOf(sent) {
 /** The object id of the person whom a phone names by object id, by tag or by both. */
 const personId = async (id, tag) => (await userWithId(id))?.objectId ?? (await idForTag(tag));
 
+/**
+ * Each sender has a room of their own with each receiver. When everybody's rooms together are full, the sender with
+ * the most waiting loses their oldest row, so that however many others send all they may, a friend's row still
+ * comes in. Only the database takes rows out as it stores one; this refuses what it would.
+ */
 async function requireRoom(receiver, sender, bytes) {
-  const [waiting] = await sql`
+  const [own] = await sql`
     SELECT count(*)::int AS rows, coalesce(sum(bytes), 0)::float AS bytes FROM "RecentVesk"
     WHERE receiver = ${receiver} AND sender = ${sender}`;
-  if (waiting.rows >= WAITING_ROWS || waiting.bytes + bytes > WAITING_BYTES) {
+  if (own.rows >= WAITING_ROWS || own.bytes + bytes > WAITING_BYTES) {
     refuse('OPERATION_FORBIDDEN', 'Too much from you is waiting for this receiver already.');
+  }
+  const [all] = await sql`
+    SELECT count(*)::int AS rows, coalesce(sum(bytes), 0)::float AS bytes FROM "RecentVesk"
+    WHERE receiver = ${receiver}`;
+  const byRows = all.rows + 1 > WAITING_ROWS_IN_ALL;
+  if (!byRows && all.bytes + bytes <= WAITING_BYTES_IN_ALL) return;
+  const [heaviest] = await sql`
+    SELECT sender, count(*)::int AS rows, sum(bytes)::float AS bytes FROM "RecentVesk" WHERE receiver = ${receiver}
+    GROUP BY sender ORDER BY CASE WHEN ${byRows} THEN count(*) ELSE sum(bytes) END DESC LIMIT 1`;
+  const heavier = byRows ? heaviest.rows > own.rows + 1 : heaviest.bytes > own.bytes + bytes;
+  if (heaviest.sender === sender || !heavier) {
+    refuse('OPERATION_FORBIDDEN', 'Too much is waiting for this receiver already.');
   }
 }
 
 /**
  * The room is checked before a row is stored, but rows sent at the same moment would all find it. So the database
- * counts again as it stores each, one at a time for a sender and a receiver, whichever process stores it.
+ * counts again as it stores each, one at a time for a receiver, whichever process stores it, and makes the room.
  */
 export const guardWaitingRows = () =>
   runDefinitions(`
     CREATE OR REPLACE FUNCTION room_for_recent_vesk() RETURNS trigger LANGUAGE plpgsql AS $$
+    DECLARE
+      size bigint := coalesce(NEW.bytes, 0);
+      own record;
+      total record;
+      heaviest record;
+      by_rows boolean;
     BEGIN
-      PERFORM pg_advisory_xact_lock(hashtext(NEW.receiver), hashtext(NEW.sender));
-      IF (SELECT count(*) >= ${WAITING_ROWS} OR coalesce(sum(bytes), 0) + coalesce(NEW.bytes, 0) > ${WAITING_BYTES}
-          FROM "RecentVesk" WHERE receiver = NEW.receiver AND sender = NEW.sender) THEN
+      PERFORM pg_advisory_xact_lock(hashtext(NEW.receiver));
+      SELECT count(*) AS rows, coalesce(sum(bytes), 0) AS bytes INTO own FROM "RecentVesk"
+      WHERE receiver = NEW.receiver AND sender = NEW.sender;
+      IF own.rows >= ${WAITING_ROWS} OR own.bytes + size > ${WAITING_BYTES} THEN
         RAISE EXCEPTION 'Too much from one sender is waiting for this receiver already.';
       END IF;
+      LOOP
+        SELECT count(*) AS rows, coalesce(sum(bytes), 0) AS bytes INTO total FROM "RecentVesk"
+        WHERE receiver = NEW.receiver;
+        EXIT WHEN total.rows + 1 <= ${WAITING_ROWS_IN_ALL} AND total.bytes + size <= ${WAITING_BYTES_IN_ALL};
+        by_rows := total.rows + 1 > ${WAITING_ROWS_IN_ALL};
+        SELECT sender, count(*) AS rows, coalesce(sum(bytes), 0) AS bytes INTO heaviest FROM "RecentVesk"
+        WHERE receiver = NEW.receiver GROUP BY sender
+        ORDER BY CASE WHEN by_rows THEN count(*) ELSE coalesce(sum(bytes), 0) END DESC LIMIT 1;
+        IF heaviest.sender = NEW.sender OR (by_rows AND heaviest.rows <= own.rows + 1)
+           OR (NOT by_rows AND heaviest.bytes <= own.bytes + size) THEN
+          RAISE EXCEPTION 'Too much is waiting for this receiver already.';
+        END IF;
+        DELETE FROM "RecentVesk" WHERE "objectId" = (
+          SELECT "objectId" FROM "RecentVesk" WHERE receiver = NEW.receiver AND sender = heaviest.sender
+          ORDER BY "createdAt", "objectId" LIMIT 1);
+      END LOOP;
       RETURN NEW;
     END $$;
     CREATE OR REPLACE TRIGGER room_for_recent_vesk BEFORE INSERT ON "RecentVesk"
@@ -118,25 +162,55 @@ onCreate('RecentVesk', async (caller, sent) => {
   }
   const receiver = await personId(row.userObjId, row.fbUser);
   if (!receiver) refuse('OBJECT_NOT_FOUND', 'There is no such receiver.');
-  const bytes = Buffer.byteLength(JSON.stringify(row)) + ROW_SPARE;
-  if (bytes > LARGEST_KEPT) refuse('OPERATION_FORBIDDEN', 'The row is too large.');
+  const length = Buffer.byteLength(JSON.stringify(row)) + ROW_SPARE;
+  if (length > LARGEST_KEPT) refuse('OPERATION_FORBIDDEN', 'The row is too large.');
+  // The names again, for the database to find the photos by, so they count as well.
+  const photos = photoNamesIn(row.veskmail);
+  const bytes = length + Buffer.byteLength(JSON.stringify(photos));
   await requireRoom(receiver, caller.objectId, bytes);
-  return { ...row, receiver, sender: caller.objectId, anonymous, liveRequest: isLiveRequest(row), bytes };
+  return { ...row, receiver, sender: caller.objectId, anonymous, liveRequest: isLiveRequest(row), bytes, photos };
 });
 
-// The oldest rows that fit into one reply. Those of a fetch at the same moment are locked until this one is done.
+/**
+ * Senders take turns, each with their oldest row still waiting, until the reply is full; a sender whose next row does
+ * not fit waits for the next fetch with the rest of theirs. So a friend's row comes with the first fetch however much
+ * others have left, and each sender's rows still come oldest first.
+ */
+function chooseRows(waiting) {
+  const senders = new Map();
+  for (const row of waiting) {
+    if (!senders.has(row.sender)) senders.set(row.sender, []);
+    senders.get(row.sender).push(row);
+  }
+  const chosen = [];
+  let size = REPLY_SPARE;
+  for (let anyTaken = true; anyTaken; ) {
+    anyTaken = false;
+    for (const rows of senders.values()) {
+      if (!rows.length) continue;
+      if (size + rows[0].bytes > LARGEST_FETCH) {
+        rows.length = 0;
+        continue;
+      }
+      size += rows[0].bytes;
+      chosen.push(rows.shift().objectId);
+      anyTaken = true;
+    }
+  }
+  return chosen;
+}
+
+// Those of a fetch at the same moment are locked until this one is done. The photos of a veskmail handed out wait
+// a while longer for it to be played.
 define('getveskesio', caller =>
   transaction(async run => {
     const waiting = await run`
-      SELECT "objectId", coalesce(bytes, octet_length(veskmail::text) + ${ROW_SPARE}) AS bytes FROM "RecentVesk"
-      WHERE receiver = ${caller.objectId} ORDER BY "createdAt", "objectId" FOR UPDATE`;
-    const taken = [];
-    let size = REPLY_SPARE;
-    for (const row of waiting) {
-      size += row.bytes;
-      if (size > LARGEST_FETCH) break;
-      taken.push(row.objectId);
-    }
+      SELECT "objectId", sender, coalesce(bytes, octet_length(veskmail::text) + ${ROW_SPARE})::float AS bytes
+      FROM "RecentVesk" WHERE receiver = ${caller.objectId} ORDER BY "createdAt", "objectId" FOR UPDATE`;
+    const taken = chooseRows(waiting);
+    await run`
+      UPDATE vesk_photos SET expires = greatest(expires, now() + ${HANDED_OUT_LIFETIME}::interval)
+      WHERE waiting_row = ANY(${taken})`;
     const rows = await run`
       WITH gone AS (DELETE FROM "RecentVesk" WHERE "objectId" = ANY(${taken}) RETURNING *)
       SELECT * FROM gone ORDER BY "createdAt", "objectId"`;

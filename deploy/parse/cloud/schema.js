@@ -1,4 +1,5 @@
 import { transaction } from './database.js';
+import { HANDED_OUT_LIFETIME } from './vesk_photos.js';
 
 const typed = (type, names) => Object.fromEntries(names.map(name => [name, { type }]));
 
@@ -36,7 +37,7 @@ export const classes = [
     fields: {
       ...typed('String', [...VESK_TEXTS, 'receiver', 'sender']),
       ...typed('Number', ['time', 'bytes']),
-      ...typed('Array', ['veskmail']),
+      ...typed('Array', ['veskmail', 'photos']),
       ...typed('Boolean', ['anonymous', 'liveRequest']),
     },
     classLevelPermissions: allow('create'),
@@ -60,6 +61,18 @@ export const classes = [
 export const createTables = () =>
   transaction(async sql => {
     await sql`CREATE TABLE IF NOT EXISTS vesk_photos (name text PRIMARY KEY, bytes bytea)`;
+    // A photo goes at `expires`, unless the row at `waiting_row` still names it. Those from before belong to
+    // nobody, and may still be needed by a veskmail, so they get the time of a handed-out one.
+    await sql`ALTER TABLE vesk_photos ADD COLUMN IF NOT EXISTS owner text NOT NULL DEFAULT ''`;
+    await sql`ALTER TABLE vesk_photos ADD COLUMN IF NOT EXISTS size integer`;
+    await sql`ALTER TABLE vesk_photos ADD COLUMN IF NOT EXISTS expires timestamptz`;
+    await sql`ALTER TABLE vesk_photos ADD COLUMN IF NOT EXISTS waiting_row text`;
+    await sql`
+      UPDATE vesk_photos SET size = octet_length(bytes), expires = now() + ${HANDED_OUT_LIFETIME}::interval
+      WHERE expires IS NULL`;
+    await sql`CREATE INDEX IF NOT EXISTS vesk_photos_by_owner ON vesk_photos (owner)`;
+    await sql`CREATE INDEX IF NOT EXISTS vesk_photos_by_expiry ON vesk_photos (expires) WHERE waiting_row IS NULL`;
+    await sql`CREATE INDEX IF NOT EXISTS vesk_photos_by_row ON vesk_photos (waiting_row) WHERE waiting_row IS NOT NULL`;
     await sql`CREATE TABLE IF NOT EXISTS profile_photos (name text PRIMARY KEY, owner text, bytes bytea)`;
     // An upload that has not been given its owner's name yet goes at `expires`; those from before are due.
     await sql`ALTER TABLE profile_photos ADD COLUMN IF NOT EXISTS expires timestamptz`;
@@ -69,6 +82,7 @@ export const createTables = () =>
     await sql`CREATE INDEX IF NOT EXISTS users_by_social_id ON "_User" ("uFbId")`;
     await sql`CREATE INDEX IF NOT EXISTS vesks_by_receiver ON "RecentVesk" (receiver)`;
     await keepGroupPeople(sql);
+    await sql`CREATE INDEX IF NOT EXISTS reports_by_reporter ON "UserReport" ("fromUserId", "createdAt")`;
   });
 
 /**

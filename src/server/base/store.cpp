@@ -4,12 +4,15 @@
 #include <stdexcept>
 
 #include "server/base/disk.h"
+#include "server/base/text.h"
 
 namespace quimbly::server {
 namespace {
 
-constexpr int kSchemaVersion = 4;
+constexpr int kSchemaVersion = 5;
 constexpr int kBusyMilliseconds = 5000;
+/// As long as a photo that a handed-out veskmail names is kept.
+constexpr auto kUpgradedPhotoLifetime = std::chrono::days(7);
 
 constexpr const char* kSchema = R"sql(
     CREATE TABLE keys (name TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
@@ -36,9 +39,21 @@ constexpr const char* kSchema = R"sql(
     -- without reading it.
     CREATE TABLE group_people (
         group_id TEXT, user TEXT, member INTEGER NOT NULL, PRIMARY KEY (group_id, user)) WITHOUT ROWID;
-    CREATE TABLE reports (id TEXT NOT NULL, row TEXT NOT NULL);
+    -- `filed` is in seconds since 1970.
+    CREATE TABLE reports (id TEXT NOT NULL, row TEXT NOT NULL, reporter TEXT NOT NULL, filed INTEGER NOT NULL);
+    CREATE INDEX reports_by_reporter ON reports (reporter, filed);
 
-    CREATE TABLE vesk_photos (name TEXT PRIMARY KEY, bytes BLOB NOT NULL);
+    -- A photo goes at `expires`, unless the row at `waiting_row` still names it. `size` is the length of
+    -- `bytes`.
+    CREATE TABLE vesk_photos (
+        name TEXT PRIMARY KEY, bytes BLOB NOT NULL, owner TEXT NOT NULL, size INTEGER NOT NULL,
+        expires INTEGER NOT NULL, waiting_row INTEGER);
+    CREATE INDEX vesk_photos_by_owner ON vesk_photos (owner);
+    CREATE INDEX vesk_photos_by_expiry ON vesk_photos (expires) WHERE waiting_row IS NULL;
+    CREATE INDEX vesk_photos_by_row ON vesk_photos (waiting_row) WHERE waiting_row IS NOT NULL;
+    CREATE TRIGGER photos_outlive_their_row AFTER DELETE ON recent_vesks BEGIN
+        UPDATE vesk_photos SET waiting_row = NULL WHERE waiting_row = OLD.position;
+    END;
     -- An upload that has not been given its owner's name yet goes at `expires`.
     CREATE TABLE profile_photos (
         name TEXT PRIMARY KEY, owner TEXT NOT NULL, bytes BLOB NOT NULL, expires INTEGER);
@@ -48,7 +63,7 @@ constexpr const char* kSchema = R"sql(
     CREATE TABLE devices (device TEXT PRIMARY KEY, badge INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
     CREATE TABLE tags (tag TEXT, device TEXT, PRIMARY KEY (tag, device)) WITHOUT ROWID;
 
-    PRAGMA user_version = 4;
+    PRAGMA user_version = 5;
 )sql";
 
 /// From each version to the next.
@@ -80,6 +95,26 @@ constexpr const char* kUpgrades[] = {
         FROM groups, json_each(groups.row, '$.gReqUsers') AS person;
     PRAGMA user_version = 4;
 )sql",
+    // Photos and reports from before belong to nobody. Such a photo may still be needed by a veskmail, so it
+    // is given the time that a handed-out one has, counted from the first start (see `Store`).
+    R"sql(
+    ALTER TABLE reports ADD COLUMN reporter TEXT NOT NULL DEFAULT '';
+    ALTER TABLE reports ADD COLUMN filed INTEGER NOT NULL DEFAULT 0;
+    UPDATE reports SET reporter = coalesce(json_extract(row, '$.fromUserId'), '');
+    CREATE INDEX reports_by_reporter ON reports (reporter, filed);
+    ALTER TABLE vesk_photos ADD COLUMN owner TEXT NOT NULL DEFAULT '';
+    ALTER TABLE vesk_photos ADD COLUMN size INTEGER NOT NULL DEFAULT 0;
+    ALTER TABLE vesk_photos ADD COLUMN expires INTEGER NOT NULL DEFAULT -1;
+    ALTER TABLE vesk_photos ADD COLUMN waiting_row INTEGER;
+    UPDATE vesk_photos SET size = length(bytes);
+    CREATE INDEX vesk_photos_by_owner ON vesk_photos (owner);
+    CREATE INDEX vesk_photos_by_expiry ON vesk_photos (expires) WHERE waiting_row IS NULL;
+    CREATE INDEX vesk_photos_by_row ON vesk_photos (waiting_row) WHERE waiting_row IS NOT NULL;
+    CREATE TRIGGER photos_outlive_their_row AFTER DELETE ON recent_vesks BEGIN
+        UPDATE vesk_photos SET waiting_row = NULL WHERE waiting_row = OLD.position;
+    END;
+    PRAGMA user_version = 5;
+)sql",
 };
 static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
 
@@ -101,6 +136,12 @@ Store::Store(const std::filesystem::path& folder, bool durable, Runtime& runtime
     if (version == 0) atomically([](Database& db) { return db.exec(kSchema); });
     for (int from = version; from > 0 && from < kSchemaVersion; ++from) {
         atomically([from](Database& db) { return db.exec(kUpgrades[from - 1]); });
+    }
+    if (version > 0 && version < 5) {
+        const int64_t expires = unixSeconds(runtime_.now() + kUpgradedPhotoLifetime);
+        atomically([expires](Database& db) {
+            return Query(db, "UPDATE vesk_photos SET expires = ? WHERE expires = -1", expires).run();
+        });
     }
 }
 

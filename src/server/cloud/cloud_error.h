@@ -16,7 +16,7 @@ enum class CloudError {
     Forbidden = 119,
     BadFileName = 122,
     BadEmail = 125,
-    EmptyFile = 130,
+    FileNotSaved = 130,
     FunctionFailed = 141,
     UsernameMissing = 200,
     PasswordMissing = 201,

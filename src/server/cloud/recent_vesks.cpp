@@ -1,10 +1,15 @@
+#include <algorithm>
+#include <deque>
+#include <map>
 #include <vector>
 
 #include "server/base/text.h"
 #include "server/cloud/cloud_api.h"
 #include "server/cloud/features.h"
 #include "server/cloud/groups.h"
+#include "server/cloud/photo.h"
 #include "server/cloud/tokens.h"
+#include "server/cloud/waiting_photos.h"
 
 namespace quimbly::server {
 namespace {
@@ -21,6 +26,9 @@ static_assert(kLargestKept + 64 < kLargestFetch, "every row must fit into a repl
 /// of the largest.
 constexpr int64_t kWaitingBytes = 2 * kLargestKept;
 constexpr int64_t kWaitingRows = 100;
+/// What may wait for one receiver from everybody: four full replies, or ten senders' full rooms.
+constexpr int64_t kWaitingBytesInAll = 4 * kLargestFetch;
+constexpr int64_t kWaitingRowsInAll = 10 * kWaitingRows;
 
 /// The ids that an anonymous sender goes by.
 constexpr std::string_view kAnonymousId = "B";
@@ -86,14 +94,70 @@ std::optional<User> personNamed(Database& db, const std::string& objectId, const
     return user;
 }
 
-void requireRoom(Database& db, const std::string& receiver, const std::string& sender, size_t bytes) {
+struct Waiting {
+    int64_t rows, bytes;
+};
+
+Waiting waitingFrom(Database& db, const std::string& receiver, const std::string& sender) {
     Query waiting(
         db, "SELECT count(*), coalesce(sum(bytes), 0) FROM recent_vesks WHERE receiver = ? AND sender = ?",
         receiver, sender);
     waiting.next();
-    if (waiting.number(0) >= kWaitingRows ||
-        waiting.number(1) + static_cast<int64_t>(bytes) > kWaitingBytes) {
+    return {waiting.number(0), waiting.number(1)};
+}
+
+Waiting waitingInAll(Database& db, const std::string& receiver) {
+    Query waiting(db, "SELECT count(*), coalesce(sum(bytes), 0) FROM recent_vesks WHERE receiver = ?",
+                  receiver);
+    waiting.next();
+    return {waiting.number(0), waiting.number(1)};
+}
+
+/// The sender who has the most rows, or the most bytes, waiting for the receiver.
+std::pair<std::string, Waiting> heaviestSender(Database& db, const std::string& receiver, bool byRows) {
+    Query heaviest = byRows
+                         ? Query(db,
+                                 "SELECT sender, count(*), sum(bytes) FROM recent_vesks WHERE receiver = ? "
+                                 "GROUP BY sender ORDER BY count(*) DESC LIMIT 1",
+                                 receiver)
+                         : Query(db,
+                                 "SELECT sender, count(*), sum(bytes) FROM recent_vesks WHERE receiver = ? "
+                                 "GROUP BY sender ORDER BY sum(bytes) DESC LIMIT 1",
+                                 receiver);
+    heaviest.next();
+    return {heaviest.text(0), {heaviest.number(1), heaviest.number(2)}};
+}
+
+/// Drops the sender's oldest row waiting for the receiver, and gives its length.
+int64_t dropOldest(Database& db, const std::string& receiver, const std::string& sender) {
+    Query oldest(
+        db,
+        "SELECT position, bytes FROM recent_vesks WHERE receiver = ? AND sender = ? ORDER BY position LIMIT 1",
+        receiver, sender);
+    oldest.next();
+    Query(db, "DELETE FROM recent_vesks WHERE position = ?", oldest.number(0)).run();
+    return oldest.number(1);
+}
+
+/// Each sender has a room of their own with each receiver. When everybody's rooms together are full, the
+/// sender with the most waiting loses their oldest row, so that however many others send all they may, a
+/// friend's row still comes in.
+void makeRoom(Database& db, const std::string& receiver, const std::string& sender, size_t size) {
+    const auto bytes = static_cast<int64_t>(size);
+    const Waiting own = waitingFrom(db, receiver, sender);
+    if (own.rows >= kWaitingRows || own.bytes + bytes > kWaitingBytes) {
         refuse(CloudError::Forbidden, "Too much from you is waiting for this receiver already.");
+    }
+    Waiting all = waitingInAll(db, receiver);
+    while (all.rows + 1 > kWaitingRowsInAll || all.bytes + bytes > kWaitingBytesInAll) {
+        const bool byRows = all.rows + 1 > kWaitingRowsInAll;
+        const auto [heaviest, theirs] = heaviestSender(db, receiver, byRows);
+        const bool heavier = byRows ? theirs.rows > own.rows + 1 : theirs.bytes > own.bytes + bytes;
+        if (heaviest == sender || !heavier) {
+            refuse(CloudError::Forbidden, "Too much is waiting for this receiver already.");
+        }
+        all.bytes -= dropOldest(db, receiver, heaviest);
+        --all.rows;
     }
 }
 
@@ -119,13 +183,15 @@ Response createRow(UserRequest& request) {
     if (!receiver) refuse(CloudError::NotFound, "There is no such receiver.");
     const std::string text = row.dump();
     if (text.size() > kLargestKept) refuse(CloudError::Forbidden, "The row is too large.");
-    requireRoom(request.db, receiver->id, request.caller.id, text.size());
+    makeRoom(request.db, receiver->id, request.caller.id, text.size());
     Query(request.db,
           "INSERT INTO recent_vesks (receiver, sender, anonymous, live_request, row, bytes) "
           "VALUES (?, ?, ?, ?, ?, ?)",
           receiver->id, request.caller.id, anonymous, isLiveRequest(row), text,
           static_cast<int64_t>(text.size()))
         .run();
+    keepWhileWaiting(request.db, request.db.getLastInsertRowid(), request.caller.id,
+                     photoNamesIn(row["veskmail"]));
     return jsonResponse(created, 201);
 }
 
@@ -133,11 +199,12 @@ Response createRow(UserRequest& request) {
 struct TakenRow {
     int64_t position;
     std::string sender;
-    int64_t anonymous, liveRequest;
-    size_t start, length;
+    int64_t anonymous, liveRequest, bytes;
+    size_t start = 0, length = 0;
+    std::vector<std::string> photos;
 };
 
-/// The oldest rows that fit into one reply. The reply holds the only copy of each.
+/// The rows that one reply hands out. The reply holds the only copy of each.
 struct Delivery {
     std::string receiver;
     std::vector<TakenRow> rows;
@@ -146,22 +213,50 @@ struct Delivery {
 
 constexpr size_t kReplyEnd = 2;  // "]}"
 
-Delivery takeRows(Database& db, const std::string& receiver) {
-    Delivery delivery{receiver};
-    // What fits is known from the lengths alone, so the reply is made once, at its full size.
-    size_t size = delivery.reply.size() + kReplyEnd;
+/// Senders take turns, each with their oldest row still waiting, until the reply is full; a sender whose next
+/// row does not fit waits for the next fetch with the rest of theirs. So a friend's row comes with the first
+/// fetch however much others have left, and each sender's rows still come oldest first.
+std::vector<TakenRow> chooseRows(Database& db, const std::string& receiver, size_t room) {
+    std::vector<std::deque<TakenRow>> senders;
+    std::map<std::string, size_t> turnOf;
     Query waiting(db,
                   "SELECT position, sender, anonymous, live_request, bytes FROM recent_vesks "
                   "WHERE receiver = ? ORDER BY position",
                   receiver);
     while (waiting.next()) {
-        const auto bytes = static_cast<size_t>(waiting.number(4));
-        const size_t comma = delivery.rows.empty() ? 0 : 1;
-        if (size + comma + bytes > kLargestFetch) break;
-        size += comma + bytes;
-        delivery.rows.push_back(
-            {waiting.number(0), waiting.text(1), waiting.number(2), waiting.number(3), 0, 0});
+        const auto [turn, isNew] = turnOf.try_emplace(waiting.text(1), senders.size());
+        if (isNew) senders.emplace_back();
+        senders[turn->second].push_back(
+            {waiting.number(0), waiting.text(1), waiting.number(2), waiting.number(3), waiting.number(4)});
     }
+    std::vector<TakenRow> chosen;
+    size_t size = 0;
+    for (bool anyTaken = true; anyTaken;) {
+        anyTaken = false;
+        for (std::deque<TakenRow>& rows : senders) {
+            if (rows.empty()) continue;
+            const size_t grown = size + (chosen.empty() ? 0 : 1) + static_cast<size_t>(rows.front().bytes);
+            if (grown > room) {
+                rows.clear();
+                continue;
+            }
+            size = grown;
+            chosen.push_back(std::move(rows.front()));
+            rows.pop_front();
+            anyTaken = true;
+        }
+    }
+    std::ranges::sort(chosen, {}, &TakenRow::position);
+    return chosen;
+}
+
+Delivery takeRows(Database& db, const std::string& receiver, Time now) {
+    Delivery delivery{receiver};
+    delivery.rows = chooseRows(db, receiver, kLargestFetch - delivery.reply.size() - kReplyEnd);
+    const int64_t playBy = unixSeconds(now + kHandedOutPhotoLifetime);
+    // What fits is known from the lengths alone, so the reply is made once, at its full size.
+    size_t size = delivery.reply.size() + kReplyEnd;
+    for (const TakenRow& taken : delivery.rows) size += static_cast<size_t>(taken.bytes) + 1;
     delivery.reply.reserve(size);
     for (TakenRow& taken : delivery.rows) {
         if (&taken != &delivery.rows.front()) delivery.reply += ',';
@@ -170,13 +265,10 @@ Delivery takeRows(Database& db, const std::string& receiver) {
         row.next();
         row.appendText(0, delivery.reply);
         taken.length = delivery.reply.size() - taken.start;
+        taken.photos = handOutPhotosOf(db, taken.position, playBy);
+        Query(db, "DELETE FROM recent_vesks WHERE position = ?", taken.position).run();
     }
     delivery.reply += "]}";
-    if (!delivery.rows.empty()) {
-        Query(db, "DELETE FROM recent_vesks WHERE receiver = ? AND position <= ?", receiver,
-              delivery.rows.back().position)
-            .run();
-    }
     return delivery;
 }
 
@@ -186,12 +278,13 @@ void putBack(Database& db, const Delivery& delivery) {
               row.sender, row.anonymous, row.liveRequest, delivery.reply.substr(row.start, row.length),
               static_cast<int64_t>(row.length))
             .run();
+        keepWhileWaiting(db, row.position, row.sender, row.photos);
     }
 }
 
 /// Rows are handed over once, so those of a caller who has hung up meanwhile wait for the next fetch.
 void getveskesio(Store& store, const Call& call) {
-    const auto take = [call](Database& db) { return takeRows(db, callerOf(db, *call).id); };
+    const auto take = [call](Database& db) { return takeRows(db, callerOf(db, *call).id, call->arrival()); };
     store.transact(call, take, [&store, call](Delivery delivery) {
         if (call->awaited()) return call->answer({.body = std::move(delivery.reply)});
         store.answer(call, [delivery = std::move(delivery)](Database& db) {

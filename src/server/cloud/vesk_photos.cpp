@@ -2,6 +2,7 @@
 #include <cctype>
 
 #include "server/base/secrets.h"
+#include "server/base/text.h"
 #include "server/cloud/cloud_api.h"
 #include "server/cloud/features.h"
 #include "server/cloud/photo.h"
@@ -18,13 +19,34 @@ bool isFileName(std::string_view name) {
            });
 }
 
+/// Photos that no waiting row needs any longer go, whoever's they are.
+void dropExpired(Database& db, int64_t now) {
+    Query(db, "DELETE FROM vesk_photos WHERE expires <= ? AND waiting_row IS NULL", now).run();
+}
+
+void requireRoom(Database& db, const std::string& owner, size_t bytes) {
+    Query stored(db, "SELECT count(*), coalesce(sum(size), 0) FROM vesk_photos WHERE owner = ?", owner);
+    stored.next();
+    if (stored.number(0) >= kPhotosPerUser ||
+        stored.number(1) + static_cast<int64_t>(bytes) > kPhotoBytesPerUser) {
+        refuse(CloudError::FileNotSaved, "You have stored too many photos.");
+    }
+}
+
 Response upload(UserRequest& request) {
     const std::string given(request.call.path("name"));
     if (!isFileName(given)) refuse(CloudError::BadFileName, "Filename contains invalid characters.");
-    if (request.call.body().empty()) refuse(CloudError::EmptyFile, "Invalid file upload.");
+    const std::string& bytes = request.call.body();
+    if (bytes.empty()) refuse(CloudError::FileNotSaved, "Invalid file upload.");
 
+    const int64_t now = unixSeconds(request.call.arrival());
+    dropExpired(request.db, now);
+    requireRoom(request.db, request.caller.id, bytes.size());
     const std::string name = randomHex(request.context.runtime, 32) + "_" + given;
-    Query(request.db, "INSERT INTO vesk_photos VALUES (?, ?)", name, Blob{request.call.body()}).run();
+    Query(request.db, "INSERT INTO vesk_photos VALUES (?, ?, ?, ?, ?, NULL)", name, Blob{bytes},
+          request.caller.id, static_cast<int64_t>(bytes.size()),
+          now + std::chrono::seconds(kUnnamedPhotoLifetime).count())
+        .run();
     return jsonResponse({{"name", name}, {"url", request.context.publicUrl + kCloudPath + "/files/" + name}},
                         201);
 }
@@ -42,8 +64,12 @@ void addVeskPhotos(CloudApi& api) {
     api.function("deletepic", deletepic);
     api.context().router.add(
         "GET", kCloudPath + "/files/:name", [&store = api.context().store](const Call& call) {
-            store.answer(call, [name = std::string(call->path("name"))](Database& db) {
-                return photoResponse(Query(db, "SELECT bytes FROM vesk_photos WHERE name = ?", name));
+            const int64_t now = unixSeconds(call->arrival());
+            store.answer(call, [name = std::string(call->path("name")), now](Database& db) {
+                return photoResponse(Query(
+                    db,
+                    "SELECT bytes FROM vesk_photos WHERE name = ? AND (expires > ? OR waiting_row IS NOT NULL)",
+                    name, now));
             });
         });
 }

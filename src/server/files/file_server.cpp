@@ -20,7 +20,7 @@ void dropExpired(Database& db, Time now) {
 }
 
 Response upload(UserRequest& request) {
-    if (request.call.body().empty()) refuse(CloudError::EmptyFile, "The file is empty.");
+    if (request.call.body().empty()) refuse(CloudError::FileNotSaved, "The file is empty.");
     const Time now = request.call.arrival();
     dropExpired(request.db, now);
     Query(
