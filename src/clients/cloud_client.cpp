@@ -47,9 +47,11 @@ void CloudClient::logInWithFacebook(const std::string& id, const std::string& ac
 }
 
 void CloudClient::logOut(Handler done) {
-    send(prepare("/logout", "{}", Caller::SignedInUser), std::move(done));
+    // The session is over, so that the service's word that it has ended comes as no news.
+    HttpRequest request = prepare("/logout", "{}", Caller::SignedInUser);
     token_.clear();
     ++attempt_;
+    send(std::move(request), std::move(done));
 }
 
 void CloudClient::requestPasswordReset(const std::string& email, Handler done) {
@@ -73,13 +75,16 @@ void CloudClient::run(const std::string& function, const Json& parameters, Handl
 
 void CloudClient::runForText(const std::string& function, const Json& parameters,
                              std::function<void(std::optional<std::string>)> done) {
-    network_.request(prepare("/functions/" + function, writeJson(parameters), Caller::SignedInUser),
-                     [function, done = std::move(done)](HttpResponse response) {
+    HttpRequest request = prepare("/functions/" + function, writeJson(parameters), Caller::SignedInUser);
+    auto check = sessionCheck(request);
+    network_.request(std::move(request),
+                     [function, done = std::move(done), check = std::move(check)](HttpResponse response) {
                          if (response.ok()) return done(std::move(response.body));
+                         const CloudError error = errorOf(response, parseJson(response.body));
                          spdlog::warn("Cloud request /functions/{} failed: status {}, code {}", function,
-                                      response.status,
-                                      static_cast<int>(errorOf(response, parseJson(response.body))));
+                                      response.status, static_cast<int>(error));
                          done(std::nullopt);
+                         check(error);
                      });
 }
 
@@ -102,17 +107,29 @@ HttpRequest CloudClient::prepare(const std::string& path, std::string body, Call
 
 void CloudClient::send(HttpRequest request, Handler done) {
     std::string path = request.url.substr(url_.size());
-    network_.request(std::move(request),
-                     [path = std::move(path), done = std::move(done)](const HttpResponse& response) {
-                         Json body = parseJson(response.body);
-                         const CloudError error = errorOf(response, body);
-                         if (error != CloudError::None) {
-                             spdlog::warn("Cloud request {} failed: status {}, code {}", path,
-                                          response.status, static_cast<int>(error));
-                             body = nullptr;
-                         }
-                         if (done) done({error, body});
-                     });
+    auto check = sessionCheck(request);
+    network_.request(std::move(request), [path = std::move(path), done = std::move(done),
+                                          check = std::move(check)](const HttpResponse& response) {
+        Json body = parseJson(response.body);
+        const CloudError error = errorOf(response, body);
+        if (error != CloudError::None) {
+            spdlog::warn("Cloud request {} failed: status {}, code {}", path, response.status,
+                         static_cast<int>(error));
+            body = nullptr;
+        }
+        if (done) done({error, body});
+        check(error);
+    });
+}
+
+std::function<void(CloudError)> CloudClient::sessionCheck(const HttpRequest& request) {
+    if (!request.headers.contains("X-Parse-Session-Token")) return [](CloudError) {};
+    return [this, attempt = attempt_](CloudError error) {
+        if (error != CloudError::SessionEnded || attempt != attempt_) return;
+        token_.clear();
+        ++attempt_;
+        if (sessionEnded_) sessionEnded_();
+    };
 }
 
 void CloudClient::signIn(const std::string& path, const Json& credentials, Handler done) {

@@ -19,6 +19,8 @@ enum class CloudError {
     UsernameTaken = 202,
     EmailTaken = 203,
     EmailUnknown = 205,
+    /// The session has been ended, here or elsewhere (a password reset ends them all).
+    SessionEnded = 209,
 };
 
 struct CloudReply {
@@ -62,17 +64,24 @@ public:
     /// Empty while nobody is signed in.
     const std::string& sessionToken() const { return token_; }
 
+    /// Called once the call that was refused has had its answer, the first time that the service says that
+    /// the session of the user signed in has ended. A refusal of an earlier session's token calls nothing.
+    void onSessionEnded(Callback ended) { sessionEnded_ = std::move(ended); }
+
 private:
     enum class Caller { Anybody, SignedInUser };
 
     HttpRequest prepare(const std::string& path, std::string body, Caller caller) const;
     void send(HttpRequest request, Handler done);
+    /// What to do when `request` is refused: the session it carries, if it is the current one, has ended.
+    std::function<void(CloudError)> sessionCheck(const HttpRequest& request);
     void signIn(const std::string& path, const Json& credentials, Handler done);
 
     Network& network_;
     std::string url_, applicationId_, apiKey_, token_;
     /// Counts sign-ins and logouts, so that a late answer cannot bring back an earlier user's token.
     int attempt_ = 0;
+    Callback sessionEnded_;
 };
 
 }  // namespace quimbly

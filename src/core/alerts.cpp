@@ -8,7 +8,8 @@ void Alerts::ask(const Wording& title, const Wording& message, const std::vector
                  AlertHandler answered) {
     Alert alert{spell(title), spell(message)};
     for (const Wording& button : buttons) alert.buttons.push_back(spell(button));
-    dialogs_.show(std::move(alert), std::move(answered));
+    // An alert can outlive the app that raised it, on a device that goes on.
+    dialogs_.show(std::move(alert), lifetime_.guard(std::move(answered)));
 }
 
 void Alerts::confirm(const Wording& title, const Wording& message, const Wording& yes, Callback confirmed) {

@@ -30,6 +30,7 @@ private:
 
     Dialogs& dialogs_;
     Language language_;
+    Lifetime lifetime_;
 };
 
 }  // namespace quimbly

@@ -1,10 +1,17 @@
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
 #include <gmock/gmock.h>
 
+#include "engine/util/json.h"
 #include "world/world.h"
 
 namespace quimbly::sim {
 namespace {
 
+using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
@@ -170,6 +177,76 @@ TEST(SignIn, AnotherUserGetsNeitherTheEarlierUsersListNorTheirCalls) {
             EXPECT_NE(entry.fullname, kBram) << logsOutFirst;
         }
     }
+}
+
+/// Sets a new password through the link that the server mails, which ends every session of the account.
+void resetPassword(World& world, const std::string& email) {
+    const auto outbox = world.server.dataDir() / "outbox";
+    std::filesystem::remove_all(outbox);
+    world.addPhone().app().cloud.requestPasswordReset(email, {});
+    world.run(500ms);
+    std::ifstream file(std::filesystem::directory_iterator(outbox)->path());
+    const std::string mail(std::istreambuf_iterator<char>(file), {});
+    std::smatch link;
+    ASSERT_TRUE(std::regex_search(mail, link, std::regex(R"((http://[^?\s]+)\?(\S+))")));
+    world.server.handle({.method = "POST", .url = link[1], .body = link[2].str() + "&password=fresh"},
+                        [](auto) {});
+}
+
+TEST(SessionEnd, APasswordResetElsewhereSignsThePhoneOutOnceAndSaysSo) {
+    World world;
+    Phone& noor = world.emailUser("Noor", "Jansen");
+    const std::string id = noor.state().me.user_id;
+    resetPassword(world, "noor@example.org");
+    noor.link.sent.clear();
+
+    // A burst of refusals, as a return to the app and a few calls make them.
+    noor.suspendAndResume();
+    for (const char* function : {"getgroups", "getuserids", "getpersonsc"})
+        noor.app().cloud.run(function, {});
+    world.run(2s);
+    EXPECT_TRUE(noor.shows(scene::vesklogreg));
+    ASSERT_THAT(noor.hardware.dialogs.queue, SizeIs(1));
+    EXPECT_EQ(noor.alert().title, noor.tr(text::tTSessionEnded));
+    EXPECT_EQ(noor.alert().message, noor.tr(text::tMSessionEnded));
+
+    // As a logout does it.
+    EXPECT_FALSE(noor.state().me.logged_in);
+    EXPECT_TRUE(noor.app().cloud.sessionToken().empty());
+    EXPECT_THAT(noor.hardware.credentials.secrets, IsEmpty());
+    for (const char* name : {FileNames::loginfile, FileNames::veskesfile}) {
+        EXPECT_FALSE(noor.hardware.files.exists({Folder::Documents, name})) << name;
+    }
+    std::vector<std::string> removed;
+    for (const HttpRequest& request : noor.link.sentTo("/tag/del")) removed.push_back(request.body);
+    EXPECT_THAT(removed, Contains(HasSubstr(id)));
+
+    noor.answer(text::tBOk);
+    noor.app().signIn.logIn("noor", "fresh", SignIn::Origin::LoginScreen, [](bool) {});
+    world.run(2s);
+    EXPECT_TRUE(noor.state().me.logged_in);
+    EXPECT_FALSE(noor.hasAlert());
+}
+
+TEST(SessionEnd, TheRefusalOfAnEarlierSessionLeavesTheNextOneAlone) {
+    World world;
+    Phone& noor = world.emailUser("Noor", "Jansen");
+    // The refusal of a call made in the earlier session comes only after the next has begun.
+    noor.link.intercept = [](const HttpRequest& request) -> std::optional<HttpResponse> {
+        if (!request.url.ends_with("getgroups")) return std::nullopt;
+        return HttpResponse{400, R"({"code":209,"error":"Invalid session token"})"};
+    };
+    noor.link.holdUp = [](const HttpRequest& request) {
+        return request.url.ends_with("getgroups") ? 2s : 0ms;
+    };
+    noor.app().cloud.run("getgroups", {});
+    world.run(100ms);
+    noor.app().signIn.logOut();
+    noor.app().signIn.logIn("noor", World::kPassword, SignIn::Origin::LoginScreen, [](bool) {});
+    world.run(3s);
+    ASSERT_THAT(noor.link.sentTo("getgroups"), SizeIs(1));
+    EXPECT_TRUE(noor.state().me.logged_in);
+    EXPECT_FALSE(noor.hasAlert());
 }
 
 }  // namespace

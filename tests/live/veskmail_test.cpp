@@ -168,6 +168,39 @@ TEST_F(Veskmails, ARowThatTheServerRefusesIsAFailedSend) {
     EXPECT_THAT(inbox(bram), SizeIs(1));
 }
 
+TEST_F(Veskmails, OneWhoseSessionEndsOnTheWayIsNotLostAndGoesOnceTheSenderIsBack) {
+    ada.link.intercept = [](const HttpRequest& request) -> std::optional<HttpResponse> {
+        if (!request.url.ends_with("RecentVesk")) return std::nullopt;
+        return HttpResponse{400, R"({"code":209,"error":"Invalid session token"})"};
+    };
+    recordFor(bram);
+    ada.tap({50, 50});
+    leaveAndSend();
+    ada.link.intercept = nullptr;
+    EXPECT_EQ(ada.timesHeard("sounds/whoosh.mp3"), 0);
+    EXPECT_EQ(ada.alert().message, ada.tr(text::tLError));
+    ada.answer(text::tBOk);
+    EXPECT_EQ(ada.alert().title, ada.tr(text::tTSessionEnded));
+    ada.answer(text::tBOk);
+    EXPECT_FALSE(ada.hasAlert());
+    EXPECT_TRUE(ada.shows(scene::vesklogreg));
+
+    // Somebody else on the same phone does not get it.
+    for (const char* name : {kBram, kAda}) {
+        ada.app().signIn.logOut();
+        ada.app().signIn.doFacebookLogin();
+        ASSERT_TRUE(world.runUntil([&] { return ada.hasAlert(); }));
+        ada.answer(name);
+        world.run(2s);
+    }
+    ASSERT_TRUE(ada.hasAlert());
+    EXPECT_EQ(ada.alert().message, "Do you want to send the veskmail?");
+    ada.answer(text::tBOk);
+    world.run(500ms);
+    EXPECT_EQ(ada.timesHeard("sounds/whoosh.mp3"), 1);
+    EXPECT_THAT(inbox(bram), SizeIs(1));
+}
+
 TEST_F(Veskmails, TheQuestionListsTenNames) {
     std::vector<Person> people;
     for (char name = 'a'; name <= 'l'; ++name) people.push_back({.id = {name}, .full = {name}});

@@ -45,7 +45,8 @@ void ProfileScreen::offerHelp() {
 }
 
 void ProfileScreen::leave() {
-    if (!loggingOut_) saveEdits();
+    // After a session that ended elsewhere there is nobody left to save the changes for.
+    if (!loggingOut_ && state_.me.logged_in) saveEdits();
 }
 
 void ProfileScreen::saveEdits(Callback answered) {

@@ -9,6 +9,7 @@ namespace quimbly {
 
 void SignIn::doParseInit() {
     app_.cloud.init(app_.settings.psAppId, app_.settings.psApiKey);
+    app_.cloud.onSessionEnded([this] { endSession(); });
 }
 
 void SignIn::doFacebookLogin() {
@@ -135,6 +136,14 @@ void SignIn::complete(const CloudUser& row, Origin origin) {
     if (origin != Origin::Registration) app_.loadsave.setUTbSrc();
     app_.filehandling.fetchOwnPicture();
     app_.groups.doGetGroups(row.uGroups);
+
+    std::vector<Callback> back;
+    std::erase_if(returns_, [&](auto& waiting) {
+        if (waiting.first != me.user_id) return false;
+        back.push_back(std::move(waiting.second));
+        return true;
+    });
+    for (const Callback& action : back) action();
 }
 
 void SignIn::dropEarlierUser() {
@@ -186,6 +195,16 @@ void SignIn::logOut() {
     state.lSet = {.lToken = state.device_token};
     app_.loadsave.saveLogin();
     resetVariables();
+}
+
+void SignIn::endSession() {
+    logOut();
+    app_.gotoScene(scene::veskinitiate, Effect::Fade, 100ms);
+    app_.alerts.tell(text::tTSessionEnded, text::tMSessionEnded);
+}
+
+void SignIn::whenBack(std::string userId, Callback action) {
+    if (isId(userId)) returns_.emplace_back(std::move(userId), std::move(action));
 }
 
 void SignIn::resetVariables() {

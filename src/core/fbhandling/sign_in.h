@@ -30,6 +30,10 @@ public:
 
     /// Ends the login on this device and at the services, and resets `state`.
     void logOut();
+    /// Logs out, because the cloud has ended the session, and says so on the first screen.
+    void endSession();
+    /// Keeps `action` for this run until `userId` signs in again, and runs it then.
+    void whenBack(std::string userId, Callback action);
 
 private:
     void requestProfile(const AccessToken& token);
@@ -45,6 +49,8 @@ private:
     Context& app_;
     /// A new sign-in takes over from one that is still under way.
     Lifetime attempt_;
+    /// What waits for a user to sign in again.
+    std::vector<std::pair<std::string, Callback>> returns_;
 };
 
 }  // namespace quimbly

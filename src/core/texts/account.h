@@ -108,6 +108,10 @@ inline constexpr Phrase tMClearCache{
     "Gedownloade afbeeldingen worden verwijderd en opnieuw opgehaald als dat nodig is.",
     "Las imágenes descargadas se borrarán y se volverán a descargar cuando hagan falta."};
 inline constexpr Phrase tTLogout{"Log out?", "Uitloggen?", "¿Cerrar sesión?"};
+inline constexpr Phrase tTSessionEnded{"Logged out", "Uitgelogd", "Sesión cerrada"};
+inline constexpr Phrase tMSessionEnded{"Your session has ended. Please log in again.",
+                                       "Je sessie is beëindigd. Log opnieuw in.",
+                                       "Tu sesión ha terminado. Vuelve a iniciar sesión."};
 inline constexpr Phrase tMLogout{"Logging out also clears your recent vesks from this phone.",
                                  "Als je uitlogt, verdwijnen ook je recente vesks van deze telefoon.",
                                  "Al cerrar sesión también se borran tus vesks recientes de este teléfono."};

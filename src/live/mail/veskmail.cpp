@@ -36,6 +36,14 @@ struct Delivery {
     size_t pending = mail.copies.size();
 };
 
+/// Sends, or asks again, while the sender is signed in, and keeps the veskmail until they are back if their
+/// session has ended. Another user never gets it.
+void whileSignedIn(Context& app, const Veskmail& mail, const std::function<void(const Veskmail&)>& action) {
+    const Identity& me = app.state.me;
+    if (me.logged_in && me.user_id == mail.sender) return action(mail);
+    if (!me.logged_in) app.signIn.whenBack(mail.sender, [&app, mail, action] { action(mail); });
+}
+
 void conclude(Context& app, Delivery& delivery) {
     Veskmail& mail = delivery.mail;
     std::vector<Veskmail::Copy> copies = std::exchange(mail.copies, {});
@@ -43,7 +51,9 @@ void conclude(Context& app, Delivery& delivery) {
         if (!delivery.reached[i]) mail.copies.push_back(std::move(copies[i]));
     }
     if (mail.copies.empty()) return app.device.audio.play("sounds/whoosh.mp3");
-    app.alerts.tellError(app.user.guard([&app, mail] { askToSend(app, mail); }));
+    app.alerts.tellError([&app, mail] {
+        whileSignedIn(app, mail, [&app](const Veskmail& unsent) { askToSend(app, unsent); });
+    });
 }
 
 void sendTM(Context& app, const Veskmail& mail) {
@@ -65,12 +75,14 @@ void sendTM(Context& app, const Veskmail& mail) {
 }  // namespace
 
 void askToSend(Context& app, Veskmail mail, std::function<void(bool)> answered) {
+    if (mail.sender.empty()) mail.sender = app.state.me.user_id;
     const std::string message = question(app, mail);
     app.alerts.ask(kTitle, message, {text::tBOk, text::tBCancel},
-                   app.user.guard([&app, mail = std::move(mail), answered = std::move(answered)](int button) {
-                       if (button == 1) sendTM(app, mail);
+                   [&app, mail = std::move(mail), answered = std::move(answered)](int button) {
+                       if (button == 1)
+                           whileSignedIn(app, mail, [&app](const Veskmail& sent) { sendTM(app, sent); });
                        if (answered) answered(button == 1);
-                   }));
+                   });
 }
 
 }  // namespace quimbly::live

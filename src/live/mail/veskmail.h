@@ -17,10 +17,13 @@ struct Veskmail {
     std::optional<GroupRef> group;
     bool anonymous = false;
     std::string stChannel;
+    /// Who recorded it; only they can send it. Taken when it is first offered.
+    std::string sender;
 };
 
 /// Asks whether to send the veskmail and, if so, sends it. When some copies do not arrive, the user is told
-/// and asked again for those. `answered` learns the first answer.
+/// and asked again for those; if the sender's session has ended meanwhile, once they are signed in again.
+/// `answered` learns the first answer.
 void askToSend(Context& app, Veskmail mail, std::function<void(bool sending)> answered = {});
 
 }  // namespace quimbly::live
