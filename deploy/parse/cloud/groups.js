@@ -38,11 +38,11 @@ async function invite(group, people, run) {
   for (const person of listOf(people)) {
     const uid = textOf(person?.uid);
     if (!uid || holds(group.gUsers, uid) || holds(group.gReqUsers, uid)) continue;
+    // Before the look-up, so that a full group costs no more.
+    if (group.gUsers.length + group.gReqUsers.length >= MOST_PEOPLE) refuse('SCRIPT_FAILED', 'The group is full.');
     const name = keptText(person, 'name');
     const user = await userWithId(uid, run);
-    if (!user) continue;
-    if (group.gUsers.length + group.gReqUsers.length >= MOST_PEOPLE) refuse('SCRIPT_FAILED', 'The group is full.');
-    group.gReqUsers.push(memberFor(user, name));
+    if (user) group.gReqUsers.push(memberFor(user, name));
   }
 }
 

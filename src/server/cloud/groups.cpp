@@ -102,11 +102,11 @@ void invite(Database& db, Group& group, const Json& people) {
     for (const Json& person : people) {
         const std::string uid = textOf(person, "uid");
         if (uid.empty() || holds(group.gUsers, uid) || holds(group.gReqUsers, uid)) continue;
-        auto invitee = inviteeWith(db, uid, keptText(person, "name"));
-        if (!invitee) continue;
+        // Before the look-up, so that a full group costs no more.
         if (group.gUsers.size() + group.gReqUsers.size() >= kMostPeople)
             refuse(CloudError::FunctionFailed, "The group is full.");
-        group.gReqUsers.push_back(std::move(*invitee));
+        auto invitee = inviteeWith(db, uid, keptText(person, "name"));
+        if (invitee) group.gReqUsers.push_back(std::move(*invitee));
     }
 }
 
