@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace quimbly::server {
@@ -12,6 +15,20 @@ struct Request {
     std::map<std::string, std::string> headers;  ///< names in lower case
     std::string body;
     std::string peer;  ///< the network address of the sender, as the connection shows it; empty when unknown
+    /// Asks for room to hold an answer of this many bytes until its caller has taken it, and gives how many
+    /// of them there is room for. None where the answer is not held, as in tests without sockets.
+    std::function<size_t(size_t)> answerRoom;
+};
+
+/// A body that is read piece by piece where it is kept, so that a slow reader holds one piece of it and not
+/// the whole.
+class BodySource {
+public:
+    virtual ~BodySource() = default;
+    virtual size_t size() const = 0;
+    /// Hands the next at most `most` bytes from `offset` to `done`, or nothing when the body is no longer
+    /// there. Called and answered on the services' thread.
+    virtual void read(size_t offset, size_t most, std::function<void(std::optional<std::string>)> done) = 0;
 };
 
 struct Response {
@@ -21,6 +38,8 @@ struct Response {
     std::string location;  ///< of a redirect
     /// The connection ends after it, so that its place goes to another.
     bool lastOnConnection = false;
+    /// Where the body comes from instead, when it is too large to be copied for every reader.
+    std::shared_ptr<BodySource> source;
 };
 
 using Reply = std::function<void(Response)>;

@@ -4,6 +4,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include "support/whole_answer.h"
+
 namespace quimbly::server {
 namespace {
 
@@ -58,11 +60,13 @@ Pending BackendFixture::start(const std::string& method, std::string address, st
                               Headers headers) {
     if (address.starts_with(kBase)) address.erase(0, kBase.size());
     Pending pending;
-    pending.hangUp = backend_->handle({method, address, std::move(headers), std::move(body), peer_},
-                                      [answer = pending.answer](Response response) {
-                                          EXPECT_FALSE(answer->has_value()) << "answered twice";
-                                          *answer = Answer{std::move(response)};
-                                      });
+    pending.hangUp = backend_->handle(
+        {method, address, std::move(headers), std::move(body), peer_, answerRoom_},
+        [answer = pending.answer](Response response) {
+            EXPECT_FALSE(answer->has_value()) << "answered twice";
+            test::takeWhole(std::move(response),
+                            [answer](Response whole) { *answer = Answer{std::move(whole)}; });
+        });
     return pending;
 }
 

@@ -73,6 +73,8 @@ protected:
     std::filesystem::path folder_;
     /// The address that requests come from.
     std::string peer_ = "192.0.2.1";
+    /// How much room there is to hold each answer while its caller takes it; none set for all it needs.
+    std::function<size_t(size_t)> answerRoom_;
     ManualRuntime runtime_;
     std::optional<Backend> backend_;
 };

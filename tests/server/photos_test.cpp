@@ -117,6 +117,36 @@ TEST_F(Photos, AUserStoresAThousandPhotosAtOnce) {
     EXPECT_NE(uploadVeskPhoto(ann_), "");
 }
 
+TEST_F(Photos, ALargePhotoIsReadInPiecesAndEndsShortWhenItGoesMeanwhile) {
+    const auto photo = [](char filling) { return "\xFF\xD8"s + std::string(3'000'000, filling); };
+    const Json first = send("POST", "/parse/1/files/a.jpg", photo('a'), cloudHeaders(ann_)).json();
+    EXPECT_EQ(get(first["url"]).body, photo('a'));
+
+    // Deleted while it is read, and the next photo stored in its place.
+    const Pending reading = start("GET", first["url"]);
+    runtime_.finishJob();
+    runtime_.finishJob();
+    start("POST", "/parse/1/functions/deletepic", Json{{"filename", first["name"]}}.dump(),
+          cloudHeaders(bob_));
+    const Pending next = start("POST", "/parse/1/files/b.jpg", photo('b'), cloudHeaders(bob_));
+    runtime_.finishJobs();
+    ASSERT_TRUE(next.answered());
+    const Answer& cut = reading.answer->value();
+    EXPECT_EQ(cut.status, 0);
+    EXPECT_THAT(cut.body, AllOf(SizeIs(Lt(3'000'000)), Not(HasSubstr("b"))));
+
+    // A profile photo that is replaced while it is read.
+    const std::string annsName = ann_.id + ".jpg";
+    EXPECT_EQ(rename(ann_, upload(ann_, photo('c')), annsName), 200);
+    const std::string newer = upload(ann_, photo('d'));
+    const Pending profile = start("GET", "/files/" + annsName);
+    runtime_.finishJob();
+    runtime_.finishJob();
+    EXPECT_EQ(rename(ann_, newer, annsName), 200);
+    EXPECT_THAT(profile.answer->value().body, Not(HasSubstr("d")));
+    EXPECT_EQ(get("/files/" + annsName).body, photo('d'));
+}
+
 TEST_F(Photos, RenameGivesOnlyOnesOwnUploadOnlyOnesOwnName) {
     const std::string annsName = ann_.id + ".jpg", bobsName = bob_.id + ".jpg";
     EXPECT_EQ(rename(ann_, upload(ann_, "old"), annsName), 200);

@@ -27,9 +27,11 @@ protected:
         : server_(std::move(arguments), openFiles) {}
 
     /// From the address given, as each of 127.0.0.0/8 is another peer on loopback.
-    tcp::socket open(const std::string& bytes, const std::string& from = "127.0.0.1") {
+    /// A reader's room for what it has not taken can be made small.
+    tcp::socket open(const std::string& bytes, const std::string& from = "127.0.0.1", int receiveBuffer = 0) {
         tcp::socket socket(io_);
         socket.open(tcp::v4());
+        if (receiveBuffer > 0) socket.set_option(asio::socket_base::receive_buffer_size(receiveBuffer));
         socket.bind({asio::ip::make_address_v4(from), 0});
         socket.connect({asio::ip::address_v4::loopback(), server_.port()});
         boost::system::error_code closedEarly;
@@ -168,26 +170,27 @@ TEST_F(ServerProgram, SlowRequestsAreCutOffButALongPollIsNot) {
     EXPECT_THAT(rest(std::move(held)), ContainsRegex(R"("d":42.*HTTP/1.1 200)"));
 }
 
-TEST_F(ServerProgram, StalledUploadsCannotKeepOthersOut) {
-    const std::string declared = "Content-Length: 16000000\r\n\r\n";
-    const std::string mallory = signUp("mallory")["sessionToken"];
+TEST_F(ServerProgram, StalledAndTricklingUploadsCannotKeepOthersOut) {
+    const std::string declared = "Content-Length: 16777216\r\n\r\n";
     const Json ann = signUp("ann");
-    // Strangers, with the keys that every phone has and without, and a user who starts more than her part.
-    std::vector<tcp::socket> strangers, own;
+    // Strangers, with the keys that every phone has and without.
+    std::vector<tcp::socket> strangers, held;
     for (int i = 0; i < 4; ++i) {
         strangers.push_back(open("POST /parse/1/classes/RecentVesk HTTP/1.1\r\n" + declared));
         strangers.push_back(open(cloudHead("/classes/RecentVesk") + declared));
     }
-    for (int i = 0; i < 9; ++i) own.push_back(open(cloudHead("/classes/RecentVesk", mallory) + declared));
-
-    // A stranger's are refused from their headers, and a user's once they are more than her part.
+    // Four users behind two addresses start two uploads each of the largest row, and send little of them.
+    for (const auto& [name, address] :
+         {std::pair{"m1", "10.0.0.7"}, {"m2", "10.0.0.7"}, {"m3", "10.0.0.8"}, {"m4", "10.0.0.8"}}) {
+        const std::string token = signUp(name)["sessionToken"];
+        for (int i = 0; i < 2; ++i) {
+            held.push_back(open(cloudHead("/classes/RecentVesk", token) + "X-Forwarded-For: " + address +
+                                "\r\n" + declared + std::string(100'000, ' ')));
+        }
+    }
+    // A stranger's are refused from their headers.
     for (tcp::socket& socket : strangers)
         EXPECT_THAT(rest(std::move(socket)), MatchesRegex("HTTP/1.1 40[03].*"));
-    const auto answered = [&own] {
-        return std::ranges::count_if(own, [](tcp::socket& socket) { return socket.available() > 0; });
-    };
-    for (int i = 0; i < 500 && answered() < 7; ++i) std::this_thread::sleep_for(10ms);
-    EXPECT_EQ(answered(), 7);
 
     // Meanwhile somebody else's veskmail and photo go through.
     const auto whole = [this, &ann](const std::string& path, const std::string& body) {
@@ -201,31 +204,76 @@ TEST_F(ServerProgram, StalledUploadsCannotKeepOthersOut) {
     EXPECT_THAT(whole("/classes/RecentVesk", veskmail), StartsWith("HTTP/1.1 201"));
     EXPECT_THAT(whole("/files/pic.jpg", "\xFF\xD8" + std::string(3'000'000, 'p')),
                 StartsWith("HTTP/1.1 201"));
-    for (tcp::socket& socket : own) {
-        if (socket.available() > 0) {
-            EXPECT_THAT(rest(std::move(socket)),
-                        AllOf(StartsWith("HTTP/1.1 429"), HasSubstr(R"("code":100)")));
-        }
-    }
+    for (tcp::socket& socket : held) EXPECT_EQ(socket.available(), 0u) << "still under way";
 }
 
-TEST_F(ServerProgram, ManyUsersFromOneAddressCannotTakeAllUploads) {
-    // From addresses that a proxy on the same machine names: three users behind one, and one behind another.
-    std::vector<tcp::socket> uploads;
-    for (const auto& [name, address] :
-         {std::pair{"ann", "10.0.0.7"}, {"bob", "10.0.0.7"}, {"carol", "10.0.0.7"}, {"dave", "10.0.0.8"}}) {
+TEST_F(ServerProgram, UploadsCountAgainstTheirUserAndAddressAsTheyCome) {
+    // From addresses that a proxy on the same machine names. Each says it is as large as a row can be.
+    const auto upload = [this](const std::string& name, const std::string& address, size_t bytes) {
         const std::string token = signUp(name)["sessionToken"];
-        for (int i = 0; i < 2; ++i) {
-            uploads.push_back(open(cloudHead("/classes/RecentVesk", token) + "X-Forwarded-For: " + address +
-                                   "\r\nContent-Length: 16000000\r\n\r\n"));
-        }
-    }
-    const auto answered = [&uploads] {
-        return std::ranges::count_if(uploads, [](tcp::socket& socket) { return socket.available() > 0; });
+        tcp::socket socket = open(cloudHead("/classes/RecentVesk", token) + "X-Forwarded-For: " + address +
+                                  "\r\nContent-Length: 16777216\r\n\r\n" + std::string(bytes, ' '));
+        // Time to take it in, so that what is refused is the one that comes last.
+        std::this_thread::sleep_for(300ms);
+        return socket;
     };
-    for (int i = 0; i < 500 && answered() < 2; ++i) std::this_thread::sleep_for(10ms);
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(answered(), 2) << "the third user behind the first address";
+    const auto refused = [](tcp::socket& socket) {
+        for (int i = 0; i < 100 && socket.available() == 0; ++i) std::this_thread::sleep_for(10ms);
+        if (socket.available() == 0) return false;
+        const std::string answer = rest(std::move(socket));
+        return answer.starts_with("HTTP/1.1 429") && answer.find(R"("code":100)") != std::string::npos;
+    };
+    // Three users behind one address take nearly all that one address may hold; then a fourth comes.
+    std::vector<tcp::socket> first;
+    for (const char* name : {"ann", "bob", "carol"}) first.push_back(upload(name, "10.0.0.7", 15'000'000));
+    tcp::socket dave = upload("dave", "10.0.0.7", 4'000'000);
+    tcp::socket erin = upload("erin", "10.0.0.8", 4'000'000);
+    EXPECT_TRUE(refused(dave)) << "the fourth user behind the first address";
+    EXPECT_FALSE(refused(erin));
+    for (tcp::socket& socket : first) EXPECT_EQ(socket.available(), 0u);
+
+    // And one user's two take nearly all that a user may hold, wherever they come from.
+    const std::string token = signUp("mallory")["sessionToken"];
+    std::vector<tcp::socket> own;
+    for (int i = 0; i < 3; ++i) {
+        own.push_back(open(cloudHead("/classes/RecentVesk", token) + "X-Forwarded-For: 10.0.1." +
+                           std::to_string(i) + "\r\nContent-Length: 16777216\r\n\r\n" +
+                           std::string(i < 2 ? 15'000'000 : 4'000'000, ' ')));
+        std::this_thread::sleep_for(300ms);
+    }
+    EXPECT_TRUE(refused(own[2]));
+    EXPECT_FALSE(refused(own[0]) || refused(own[1]));
+}
+
+TEST_F(ServerProgram, AnAnswerThatIsNotTakenIsCutOffWhileOthersAreServed) {
+    const Json ann = signUp("ann");
+    const std::string photo = "\xFF\xD8" + std::string(4'000'000, 'p');
+    const std::string stored =
+        rest(open(cloudHead("/files/pic.jpg", ann["sessionToken"]) + "Connection: close\r\nContent-Length: " +
+                  std::to_string(photo.size()) + "\r\n\r\n" + photo));
+    const std::string name = Json::parse(stored.substr(stored.find("\r\n\r\n")))["name"];
+    const std::string get = "GET /parse/1/files/" + name + " HTTP/1.1\r\nConnection: close\r\n\r\n";
+
+    // Readers that take nothing, from five addresses, with as little room for what they do not take as they
+    // can have; and one that reads slowly but steadily.
+    std::vector<tcp::socket> stalled;
+    for (int i = 0; i < 20; ++i) stalled.push_back(open(get, "127.0.0." + std::to_string(2 + i % 5), 4096));
+    tcp::socket steady = open(get, "127.0.0.7", 4096);
+    steady.non_blocking(true);
+    std::string steadily;
+
+    EXPECT_THAT(rest(open(clockRequest_)), StartsWith("HTTP/1.1 200"));
+    EXPECT_THAT(rest(open(get)), EndsWith(photo));
+    // Twice the slowest rate that is let through, for longer than an answer that stalls is waited for.
+    for (int i = 0; i < 130; ++i) {
+        std::array<char, 3277> bytes{};
+        boost::system::error_code none;
+        steadily.append(bytes.data(), steady.read_some(asio::buffer(bytes), none));
+        std::this_thread::sleep_for(100ms);
+    }
+    steady.non_blocking(false);
+    EXPECT_THAT(steadily + rest(std::move(steady)), EndsWith(photo));
+    for (tcp::socket& socket : stalled) EXPECT_LT(rest(std::move(socket)).size(), photo.size());
 }
 
 TEST_F(ServerProgram, AnAbandonedPollIsLetGo) {

@@ -106,6 +106,27 @@ TEST_F(RecentVesks, AFriendsCallGetsInWhenAThousandRowsWait) {
     EXPECT_THAT(std::vector(rows.end() - 2, rows.end()), ElementsAre("call", "call again"));
 }
 
+TEST_F(RecentVesks, RowsThatTheRoomForAnswersCannotHoldWaitForTheNextFetch) {
+    // Of about a megabyte.
+    const Json recording(10'000,
+                         {{"mid", "1"}, {"mx", "10"}, {"maction", std::string(60, 'M')}, {"mtime", 5}});
+    for (const char* message : {"first", "second", "third"})
+        write(ann_, bob_, message, {{"tmhandled", "N"}, {"veskmail", recording}});
+    std::vector<size_t> asked;
+    size_t room = 2'500'000;
+    answerRoom_ = [&](size_t bytes) {
+        asked.push_back(bytes);
+        return std::min(bytes, room);
+    };
+    EXPECT_THAT(fetch(bob_), ElementsAre("first", "second"));
+    room = 0;
+    EXPECT_THAT(fetch(bob_), IsEmpty());
+    room = 2'500'000;
+    EXPECT_THAT(fetch(bob_), ElementsAre("third"));
+    EXPECT_THAT(asked, ElementsAre(Gt(3'000'000), Lt(2'000'000), Lt(2'000'000)))
+        << "room is asked for all that would go, at once";
+}
+
 TEST_F(RecentVesks, NobodyWritesInAnotherPersonsName) {
     EXPECT_EQ(write(ann_, bob_, "forged", {{"fromObjId", ada_.id}}).error(), "400/119");
     EXPECT_EQ(write({ann_.id, ""}, bob_, "signed out").error(), "400/209");

@@ -4,6 +4,7 @@
 
 #include "engine/util/strings.h"
 #include "server/backend.h"
+#include "support/whole_answer.h"
 #include "world/headless_device.h"
 
 namespace quimbly::sim {
@@ -75,7 +76,9 @@ Callback HostedServer::handle(const HttpRequest& request, HttpHandler reply) {
     server::Request received{request.method, request.url.substr(kOrigin.size()), {}, request.body};
     for (const auto& [name, value] : request.headers) received.headers[lowerCase(name)] = value;
     return backend_->handle(std::move(received), [reply = std::move(reply)](server::Response response) {
-        reply({response.status, std::move(response.body), std::move(response.location)});
+        test::takeWhole(std::move(response), [reply](server::Response whole) {
+            reply({whole.status, std::move(whole.body), std::move(whole.location)});
+        });
     });
 }
 

@@ -37,6 +37,8 @@ public:
     const std::string& body() const { return request_.body; }
     const std::string& peer() const { return request_.peer; }
     Time arrival() const { return arrival_; }
+    /// How much of an answer of this size there is room to hold until the caller has taken it. Any thread.
+    size_t roomFor(size_t bytes) const { return request_.answerRoom ? request_.answerRoom(bytes) : bytes; }
 
     /// False once it is answered or the caller has hung up.
     bool awaited() const { return awaited_; }

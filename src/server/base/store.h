@@ -1,7 +1,11 @@
 #pragma once
 
+#include <exception>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include <SQLiteCpp/Database.h>
@@ -69,6 +73,23 @@ public:
     template <class Work>
     void answer(const Call& call, Work work) {
         transact(call, std::move(work), answering(call));
+    }
+
+    /// Runs `work` as `transact` does, for no request: `then` gets its result on the router's thread, or
+    /// nothing when it threw.
+    template <class Work, class Then>
+    void later(Work work, Then then) {
+        using Result = std::optional<std::invoke_result_t<Work, Database&>>;
+        const auto result = std::make_shared<Result>();
+        runtime_.offload(
+            Runtime::Worker::Disk,
+            [this, result, work = std::move(work)] {
+                try {
+                    result->emplace(atomically(work));
+                } catch (const std::exception&) {
+                }
+            },
+            [result, then = std::move(then)] { then(std::move(*result)); });
     }
 
     /// Works on the calling thread; from outside the disk worker, that is for start-up only.

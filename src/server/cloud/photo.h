@@ -19,11 +19,13 @@ constexpr auto kUnnamedPhotoLifetime = std::chrono::hours(1);
 /// How long a photo waits for its veskmail to be played once the veskmail has been handed out.
 constexpr auto kHandedOutPhotoLifetime = std::chrono::days(7);
 
-/// The bytes that the query finds. They are served as a JPEG whatever their uploader called them, so that no
-/// upload can pass for a page of this server.
-inline Response photoResponse(Query&& query) {
-    if (!query.next()) return errorResponse(404, "not found");
-    return {.contentType = "image/jpeg", .body = query.text(0)};
-}
+/// Where photos are kept: a table with a `name` and the `bytes` of each.
+enum class PhotoTable { Vesk, Profile };
+
+/// The photo of the row that the query finds, which gives its `rowid` and the `length` of its bytes. It is
+/// served as a JPEG whatever its uploader called it, so that no upload can pass for a page of this server.
+/// A large one is read from the store piece by piece as its reader takes it, and ends early if it is
+/// deleted or replaced meanwhile. Called on the disk worker.
+Response photoResponse(Store& store, Database& db, PhotoTable table, const std::string& name, Query&& query);
 
 }  // namespace quimbly::server

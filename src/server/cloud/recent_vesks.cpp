@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -250,13 +251,27 @@ std::vector<TakenRow> chooseRows(Database& db, const std::string& receiver, size
     return chosen;
 }
 
-Delivery takeRows(Database& db, const std::string& receiver, Time now) {
-    Delivery delivery{receiver};
-    delivery.rows = chooseRows(db, receiver, kLargestFetch - delivery.reply.size() - kReplyEnd);
-    const int64_t playBy = unixSeconds(now + kHandedOutPhotoLifetime);
-    // What fits is known from the lengths alone, so the reply is made once, at its full size.
+/// The length of a reply with these rows.
+size_t replySize(const Delivery& delivery) {
     size_t size = delivery.reply.size() + kReplyEnd;
     for (const TakenRow& taken : delivery.rows) size += static_cast<size_t>(taken.bytes) + 1;
+    return size;
+}
+
+/// `roomFor` gives how much of a reply of some size there is room to hold while its reader takes it.
+Delivery takeRows(Database& db, const std::string& receiver, Time now,
+                  const std::function<size_t(size_t)>& roomFor) {
+    Delivery delivery{receiver};
+    const size_t framing = delivery.reply.size() + kReplyEnd;
+    delivery.rows = chooseRows(db, receiver, kLargestFetch - framing);
+    // What fits is known from the lengths alone, so the reply is made once, at its full size.
+    size_t size = replySize(delivery);
+    // While answers that are read slowly hold much, the rows that do not fit wait for the next fetch.
+    if (const size_t room = roomFor(size); room < size) {
+        delivery.rows = room > framing ? chooseRows(db, receiver, room - framing) : std::vector<TakenRow>();
+        size = replySize(delivery);
+    }
+    const int64_t playBy = unixSeconds(now + kHandedOutPhotoLifetime);
     delivery.reply.reserve(size);
     for (TakenRow& taken : delivery.rows) {
         if (&taken != &delivery.rows.front()) delivery.reply += ',';
@@ -284,7 +299,10 @@ void putBack(Database& db, const Delivery& delivery) {
 
 /// Rows are handed over once, so those of a caller who has hung up meanwhile wait for the next fetch.
 void getveskesio(Store& store, const Call& call) {
-    const auto take = [call](Database& db) { return takeRows(db, callerOf(db, *call).id, call->arrival()); };
+    const auto take = [call](Database& db) {
+        return takeRows(db, callerOf(db, *call).id, call->arrival(),
+                        [&call](size_t bytes) { return call->roomFor(bytes); });
+    };
     store.transact(call, take, [&store, call](Delivery delivery) {
         if (call->awaited()) return call->answer({.body = std::move(delivery.reply)});
         store.answer(call, [delivery = std::move(delivery)](Database& db) {

@@ -65,11 +65,12 @@ void addVeskPhotos(CloudApi& api) {
     api.context().router.add(
         "GET", kCloudPath + "/files/:name", [&store = api.context().store](const Call& call) {
             const int64_t now = unixSeconds(call->arrival());
-            store.answer(call, [name = std::string(call->path("name")), now](Database& db) {
-                return photoResponse(Query(
-                    db,
-                    "SELECT bytes FROM vesk_photos WHERE name = ? AND (expires > ? OR waiting_row IS NOT NULL)",
-                    name, now));
+            store.answer(call, [&store, name = std::string(call->path("name")), now](Database& db) {
+                return photoResponse(store, db, PhotoTable::Vesk, name,
+                                     Query(db,
+                                           "SELECT rowid, length(bytes) FROM vesk_photos WHERE name = ? AND "
+                                           "(expires > ? OR waiting_row IS NOT NULL)",
+                                           name, now));
             });
         });
 }

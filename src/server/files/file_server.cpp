@@ -71,10 +71,13 @@ void addFileServer(Context& context) {
     context.router.add("POST", "/functions/rename", users.asUser(renameUpload), Router::kSmallBody, guard);
     context.router.add("GET", "/files/:name", [&context](const Call& call) {
         const int64_t now = unixSeconds(call->arrival());
-        context.store.answer(call, [name = std::string(call->path("name")), now](Database& db) {
-            return photoResponse(Query(
-                db, "SELECT bytes FROM profile_photos WHERE name = ? AND (expires IS NULL OR expires > ?)",
-                name, now));
+        context.store.answer(call, [&store = context.store, name = std::string(call->path("name")),
+                                    now](Database& db) {
+            return photoResponse(store, db, PhotoTable::Profile, name,
+                                 Query(db,
+                                       "SELECT rowid, length(bytes) FROM profile_photos WHERE name = ? AND "
+                                       "(expires IS NULL OR expires > ?)",
+                                       name, now));
         });
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <map>
@@ -15,13 +16,14 @@ struct BodyLimits {
     size_t total = 128 << 20;
     /// For one user; all who send without a token count as one user together.
     size_t perUser = 32 << 20;
-    /// For one address, whoever sends from it.
-    size_t perAddress = 64 << 20;
+    /// For one address, whoever sends from it: less than half of all, so that two cannot take it all.
+    size_t perAddress = 48 << 20;
 };
 
 /// Caps the memory that the large request bodies of all connections take together, and what one user's and
 /// one address's take, so that no crowd of endless uploads and no single user can keep anybody else's vesk
-/// out. Small bodies always fit. Shares may live on different threads.
+/// out. Small bodies always fit. Shares may live on different threads. The bytes of answers that their
+/// readers have not yet taken are held to a budget of the same kind.
 class BodyBudget {
     struct State;
 
@@ -44,27 +46,59 @@ public:
             senders_ = {"address " + address, user.empty() ? kNobody : "user " + user};
         }
 
-        /// Whether a body of this size fits.
-        bool resize(size_t size) {
-            // Small bodies are not counted, which keeps a live vesk's many small ones off the lock.
-            const size_t bytes = size <= state_->limits.alwaysFits ? 0 : size;
-            if (bytes == 0 && bytes_ == 0) return true;
+        /// Whether a body of this size fits. One that does not is not held, so that it keeps nobody else out.
+        bool resize(size_t size) { return change(size, false); }
+
+        /// Holds this much whether it fits or not, for what is held already.
+        void hold(size_t size) { change(size, true); }
+
+        /// Holds as much of `size` as there is room for, and gives how much that is.
+        size_t resizeUpTo(size_t size) {
+            if (size <= state_->limits.alwaysFits) return resize(size), size;
             const std::scoped_lock lock(state_->mutex);
-            state_->total = state_->total - bytes_ + bytes;
-            bool fits = state_->total <= state_->limits.total;
-            const std::array<size_t, 2> limits{state_->limits.perAddress, state_->limits.perUser};
-            for (size_t i = 0; i < senders_.size(); ++i) {
-                size_t& taken = state_->taken[senders_[i]];
-                taken = taken - bytes_ + bytes;
-                fits = fits && taken <= limits[i];
-                if (taken == 0) state_->taken.erase(senders_[i]);
-            }
-            bytes_ = bytes;
-            return bytes == 0 || fits;
+            const size_t bytes = std::min(size, room());
+            apply(bytes);
+            return bytes;
         }
 
     private:
         static inline const std::string kNobody = "nobody";
+
+        bool change(size_t size, bool regardless) {
+            // Small bodies are not counted, which keeps a live vesk's many small ones off the lock.
+            const size_t bytes = size <= state_->limits.alwaysFits ? 0 : size;
+            if (bytes == 0 && bytes_ == 0) return true;
+            const std::scoped_lock lock(state_->mutex);
+            if (bytes > bytes_ && !regardless && bytes > room()) return false;
+            apply(bytes);
+            return true;
+        }
+
+        /// The most that this share could hold, with what all the others hold. Under the lock.
+        size_t room() const {
+            const auto left = [this](size_t limit, size_t taken) {
+                const size_t others = taken - bytes_;
+                return limit > others ? limit - others : 0;
+            };
+            size_t most = left(state_->limits.total, state_->total);
+            const std::array<size_t, 2> limits{state_->limits.perAddress, state_->limits.perUser};
+            for (size_t i = 0; i < senders_.size(); ++i) {
+                const auto found = state_->taken.find(senders_[i]);
+                most = std::min(most, left(limits[i], found == state_->taken.end() ? 0 : found->second));
+            }
+            return most;
+        }
+
+        /// Under the lock.
+        void apply(size_t bytes) {
+            state_->total = state_->total - bytes_ + bytes;
+            for (const std::string& sender : senders_) {
+                size_t& taken = state_->taken[sender];
+                taken = taken - bytes_ + bytes;
+                if (taken == 0) state_->taken.erase(sender);
+            }
+            bytes_ = bytes;
+        }
 
         std::shared_ptr<State> state_;
         std::array<std::string, 2> senders_;  ///< the address and the user

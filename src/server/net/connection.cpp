@@ -6,8 +6,12 @@
 #include <optional>
 #include <utility>
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+
 #include <fmt/compile.h>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/http/status.hpp>
 
@@ -37,6 +41,13 @@ constexpr auto kIdleLimit = 130s;
 constexpr auto kLinger = 2s;
 /// The slowest that a body or an answer may go on average, after the first `kPatience`.
 constexpr size_t kSlowestBytesPerSecond = 16 << 10;
+/// How far ahead of what has come of a body its part of the budget goes, so that an upload that cannot fit
+/// is told so before much of it is sent, while one that trickles in holds no more than it has sent.
+constexpr size_t kBodyAdvance = 1 << 20;
+/// What an answer from elsewhere holds at a time.
+constexpr size_t kPiece = 64 << 10;
+/// How soon an answer that waits for room looks again.
+constexpr auto kRoomRetry = 20ms;
 
 std::chrono::seconds timeFor(size_t bytes) {
     return kPatience + std::chrono::seconds(bytes / kSlowestBytesPerSecond);
@@ -48,11 +59,12 @@ Request headOf(const Request& request, const std::string& peer) {
 }
 
 std::string headOf(const Response& response, bool keepAlive) {
+    const size_t length = response.source ? response.source->size() : response.body.size();
     return fmt::format(
         FMT_COMPILE("HTTP/1.1 {} {}\r\nContent-Type: {}\r\nContent-Length: {}\r\nConnection: {}\r\n"
                     "Cache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n{}\r\n"),
         response.status, std::string_view(http::obsolete_reason(http::int_to_status(response.status))),
-        response.contentType, response.body.size(), keepAlive ? "keep-alive" : "close",
+        response.contentType, length, keepAlive ? "keep-alive" : "close",
         response.location.empty() ? "" : "Location: " + response.location + "\r\n");
 }
 
@@ -69,7 +81,9 @@ public:
           seat_(std::move(seat)),
           commons_(commons),
           share_(commons.budget, peer.sender),
-          deadline_(socket_.get_executor(), [this] { close(); }),
+          answers_(commons.answers, peer.sender),
+          deadline_(socket_.get_executor(), [this] { onDeadline(); }),
+          roomTimer_(socket_.get_executor()),
           mailbox_(asio::use_service<Mailbox>(socket_.get_executor().context())) {}
 
     ~Connection() { commons_.spareMemory.released(largestHeld_); }
@@ -139,7 +153,7 @@ private:
             if (error == http::error::body_limit) return refuse(413, "request too large");
             if (error) return refuse(400, "malformed request");
             const size_t received = parser_->request.body.size();
-            if (!share_.resize(std::max(received, declared_))) return refuse(429, "too many uploads");
+            if (!share_.resize(held(received))) return refuse(429, "too many uploads");
             if (parser_->is_done()) return dispatch();
             if (phase_ == Phase::Header) {
                 expectBody();
@@ -177,9 +191,8 @@ private:
         if (phase_ != Phase::Admitting) return;
         if (admission.refusal) return refuse(std::move(*admission.refusal));
         share_.belongTo(admission.user, admission.address);
-        // Held from the start, so that an upload that cannot fit is told so before it is sent.
         declared_ = parser_->content_length().value_or(0);
-        if (!share_.resize(declared_)) return refuse(429, "too many uploads");
+        if (!share_.resize(held(parser_->request.body.size()))) return refuse(429, "too many uploads");
 
         phase_ = Phase::Body;
         bodyStart_ = Deadline::Clock::now();
@@ -193,6 +206,11 @@ private:
         if (std::exchange(readingPaused_, false)) read();
     }
 
+    /// What a body holds of the budget: what has come, and a little more where more is to come.
+    size_t held(size_t received) const {
+        return std::max(received, std::min(declared_, received + kBodyAdvance));
+    }
+
     /// A body has as long as what has come of it takes at the slowest rate that is let through, so one that
     /// stalls is cut off however long it said it would be.
     void keepPace(size_t received) { deadline_.setAt(bodyStart_ + timeFor(received)); }
@@ -203,6 +221,10 @@ private:
         // No route takes HEAD, and the refusal's body would put the connection out of step.
         const bool keepAlive = parser_->keep_alive() && parser_->request.method != "HEAD";
         parser_->request.peer = peer_;
+        parser_->request.answerRoom = [weak = weak_from_this()](size_t bytes) -> size_t {
+            const auto self = weak.lock();
+            return self ? self->answers_.resizeUpTo(bytes) : 0;
+        };
         destination();
         asio::post(commons_.services, [self = shared_from_this(), request = std::move(parser_->request),
                                        destination = std::move(*destination_), keepAlive]() mutable {
@@ -237,18 +259,99 @@ private:
         input_.clear();
     }
 
+    /// Writes the answer as its reader takes it, a piece at a time where it comes from elsewhere. It has as
+    /// long as what its reader has taken takes at the slowest rate, and its bytes not yet taken count against
+    /// what all answers may hold.
     void send(Response response, bool keepAlive) {
         if (!keepAlive) phase_ = Phase::Closing;
         share_.resize(0);
-        output_ = {headOf(response, keepAlive), std::move(response.body)};
-        deadline_.set(timeFor(output_[1].size()));
-        asio::async_write(socket_, std::array{asio::buffer(output_[0]), asio::buffer(output_[1])},
-                          [self = shared_from_this()](error_code error, size_t) {
-                              if (error) return self->close();
-                              std::exchange(self->output_, {});
-                              self->phase_ == Phase::Closing ? self->linger()
-                                                             : self->expectRequest(kIdleLimit);
-                          });
+        head_ = headOf(response, keepAlive);
+        piece_ = std::move(response.body);
+        source_ = std::move(response.source);
+        headSent_ = pieceSent_ = fetched_ = written_ = 0;
+        // An answer made whole already counts, though it cannot wait for room.
+        answers_.hold(piece_.size());
+        writing_ = true;
+        answerStart_ = Deadline::Clock::now();
+        deadline_.setAt(answerStart_ + timeFor(0));
+        writeSome();
+    }
+
+    void writeSome() {
+        const std::array buffers{asio::buffer(head_) + headSent_, asio::buffer(piece_) + pieceSent_};
+        socket_.async_write_some(buffers, [self = shared_from_this()](error_code error, size_t size) {
+            if (error) return self->close();
+            self->wrote(size);
+        });
+    }
+
+    void wrote(size_t size) {
+        written_ += size;
+        const size_t ofHead = std::min(size, head_.size() - headSent_);
+        headSent_ += ofHead;
+        pieceSent_ += size - ofHead;
+        deadline_.setAt(answerStart_ + timeFor(taken()));
+        if (headSent_ < head_.size() || pieceSent_ < piece_.size()) return writeSome();
+        if (piece_.size() > kLongInput) commons_.spareMemory.released(piece_.capacity());
+        std::exchange(piece_, {});
+        answers_.resize(0);
+        if (source_ && fetched_ < source_->size()) return fetch();
+        writing_ = false;
+        std::exchange(head_, {});
+        source_.reset();
+        phase_ == Phase::Closing ? linger() : expectRequest(kIdleLimit);
+    }
+
+    /// The next piece, once there is room for it. The wait is not the reader's fault, so it does not count.
+    void fetch() {
+        const size_t wanted = std::min(kPiece, source_->size() - fetched_);
+        if (answers_.resizeUpTo(wanted) < wanted) {
+            answers_.resize(0);
+            const auto waited = Deadline::Clock::now();
+            deadline_.clear();
+            roomTimer_.expires_after(kRoomRetry);
+            roomTimer_.async_wait([self = shared_from_this(), waited](error_code) {
+                if (!self->socket_.is_open()) return;
+                self->answerStart_ += Deadline::Clock::now() - waited;
+                self->deadline_.setAt(self->answerStart_ + timeFor(self->taken()));
+                self->fetch();
+            });
+            return;
+        }
+        asio::post(
+            commons_.services, [self = shared_from_this(), source = source_, offset = fetched_, wanted] {
+                source->read(offset, wanted, [self](std::optional<std::string> piece) {
+                    self->mailbox_.post(self->commons_.services, [self, piece = std::move(piece)]() mutable {
+                        self->onPiece(std::move(piece));
+                    });
+                });
+            });
+    }
+
+    void onPiece(std::optional<std::string> piece) {
+        if (!socket_.is_open()) return;
+        // Gone meanwhile: the reader can tell from the length that it did not get all of it.
+        if (!piece || piece->empty()) return close();
+        fetched_ += piece->size();
+        pieceSent_ = 0;
+        piece_ = std::move(*piece);
+        writeSome();
+    }
+
+    /// What the peer has taken of the answer, as against what waits in the socket to be taken.
+    size_t taken() {
+        int queued = 0;
+        if (ioctl(socket_.native_handle(), SIOCOUTQ, &queued) != 0 || queued < 0) return 0;
+        return written_ > static_cast<size_t>(queued) ? written_ - static_cast<size_t>(queued) : 0;
+    }
+
+    /// A reader may have taken more meanwhile than its last write showed.
+    void onDeadline() {
+        if (writing_ && socket_.is_open()) {
+            const auto limit = answerStart_ + timeFor(taken());
+            if (limit > Deadline::Clock::now()) return deadline_.setAt(limit);
+        }
+        close();
     }
 
     /// Closing with unread input would reset the connection, and the peer could lose the answer.
@@ -283,7 +386,9 @@ private:
     /// A copy, as connections that are still queued when the server stops end after whoever made them.
     const Commons commons_;
     BodyBudget::Share share_;
+    BodyBudget::Share answers_;  ///< what the answer under way holds that its reader has not taken
     Deadline deadline_;
+    asio::steady_timer roomTimer_;
     Mailbox& mailbox_;  ///< for what the services' thread hands back
     Phase phase_ = Phase::Header;
     std::array<char, kReadSize> received_;
@@ -295,7 +400,15 @@ private:
     Deadline::Clock::time_point bodyStart_;
     std::optional<RequestParser> parser_;
     std::optional<Router::Destination> destination_;
-    std::array<std::string, 2> output_;  ///< head and body
+    bool writing_ = false;
+    Deadline::Clock::time_point answerStart_;
+    std::string head_;
+    std::string piece_;  ///< of the body: all of it, or the piece under way of one from elsewhere
+    std::shared_ptr<BodySource> source_;
+    size_t headSent_ = 0;
+    size_t pieceSent_ = 0;
+    size_t fetched_ = 0;  ///< of the body from elsewhere
+    size_t written_ = 0;  ///< into the socket, head and body
     Cancel hangUp_;
 };
 

@@ -20,6 +20,7 @@ struct Commons {
     Backend& backend;
     boost::asio::io_context& services;
     const BodyBudget& budget;
+    const BodyBudget& answers;  ///< of the bytes of answers not yet taken
     SpareMemory& spareMemory;
 };
 

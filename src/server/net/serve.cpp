@@ -68,6 +68,11 @@ private:
     size_t next_ = 0;
 };
 
+/// What answers may hold of what their readers have not yet taken, where a photo holds one piece at a time
+/// and a fetch of rows takes no more than there is room for.
+constexpr BodyLimits kAnswerLimits{
+    .alwaysFits = 16 << 10, .total = 160 << 20, .perUser = 160 << 20, .perAddress = 64 << 20};
+
 /// The descriptors that the server needs beside its connections: the store, the threads' own, files.
 constexpr rlim_t kDescriptorsKept = 100;
 
@@ -105,7 +110,7 @@ public:
     }
 
     void accept(Backend& backend) {
-        commons_.emplace(Commons{backend, io_, budget_, spareMemory_});
+        commons_.emplace(Commons{backend, io_, budget_, answers_, spareMemory_});
         acceptNext();
         giveBackMemory();
     }
@@ -143,6 +148,7 @@ private:
     tcp::acceptor acceptor_;
     Occupancy occupancy_;
     BodyBudget budget_;
+    BodyBudget answers_{kAnswerLimits};
     SpareMemory& spareMemory_;
     std::optional<Commons> commons_;
 };
