@@ -276,6 +276,39 @@ TEST_F(ServerProgram, AnAnswerThatIsNotTakenIsCutOffWhileOthersAreServed) {
     for (tcp::socket& socket : stalled) EXPECT_LT(rest(std::move(socket)).size(), photo.size());
 }
 
+TEST_F(ServerProgram, AnswersThatAreNotTakenHoldNoMoreThanTheirAddressMay) {
+    const Json sender = signUp("sender");
+    const auto fetch = [this](const Json& receiver) {
+        const std::string body = "{}";
+        return cloudHead("/functions/getveskesio", receiver["sessionToken"]) +
+               "Connection: close\r\nContent-Length: 2\r\n\r\n" + body;
+    };
+    // Four people with two rows of 15 MB each waiting.
+    std::vector<Json> receivers;
+    for (const char* name : {"r1", "r2", "r3", "r4"}) {
+        receivers.push_back(signUp(name));
+        for (int i = 0; i < 2; ++i) {
+            post("/classes/RecentVesk",
+                 {{"userObjId", receivers.back()["objectId"]},
+                  {"fromObjId", sender["objectId"]},
+                  {"tmhandled", "N"},
+                  {"veskmail", Json::array({std::string(15'000'000, 'm')})}},
+                 sender["sessionToken"]);
+        }
+    }
+    // The first two fetch from one address and take nothing of what they are given.
+    std::vector<tcp::socket> stalled;
+    for (int i = 0; i < 2; ++i) {
+        stalled.push_back(open(fetch(receivers[i]), "127.0.0.2", 4096));
+        while (stalled.back().available() == 0) std::this_thread::sleep_for(10ms);
+    }
+    const auto rows = [](const std::string& answer) {
+        return Json::parse(answer.substr(answer.find("\r\n\r\n")))["result"].size();
+    };
+    EXPECT_EQ(rows(rest(open(fetch(receivers[2]), "127.0.0.2"))), 0u) << "theirs wait for the next fetch";
+    EXPECT_EQ(rows(rest(open(fetch(receivers[3]), "127.0.0.3"))), 2u);
+}
+
 TEST_F(ServerProgram, AnAbandonedPollIsLetGo) {
     // Each network thread makes its descriptors for waiting with its first connection.
     for (int i = 0; i < 8; ++i) rest(open(clockRequest_));
