@@ -3,7 +3,11 @@
 
 #include <malloc.h>
 
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
 #include "engine/util/json.h"
+#include "platform/system/disk_files.h"
 #include "support/figures.h"
 #include "world/world.h"
 
@@ -58,12 +62,17 @@ void fetch(Phone& phone) {
     phone.app().missed.getRecentPush();
 }
 
-/// Ada at home, with nobody keeping a log of her requests.
+/// Ada at home, with nobody keeping a log of her requests; her files in memory, or on the disk.
 struct AtHome {
-    AtHome() { ada.link.keepsLog = false; }
+    explicit AtHome(bool onDisk = false)
+        : ada(world.socialUser(kAda, {.realFiles = onDisk ? &disk : nullptr})) {
+        ada.link.keepsLog = false;
+    }
 
+    QTemporaryDir profile;
+    DiskFiles disk{QString::fromStdString(buildDir().string()), profile.path()};
     World world;
-    Phone& ada = world.socialUser(kAda);
+    Phone& ada;
 };
 
 size_t listed(Phone& phone) {
@@ -74,9 +83,10 @@ struct Flood {
     double filedMs = 0, longestFrameMs = 0;
 };
 
-Flood fileAFlood() {
-    AtHome home;
-    auto& [world, ada] = home;
+Flood fileAFlood(bool onDisk) {
+    AtHome home(onDisk);
+    World& world = home.world;
+    Phone& ada = home.ada;
     Json rows = Json::array();
     for (int index = 0; index < kRows; ++index) {
         rows.push_back(row(index % kSenders, EventLoop::kEpoch - kRows + index, veskmail(3)));
@@ -87,7 +97,11 @@ Flood fileAFlood() {
 
     Flood flood;
     while (listed(ada) < before + kRows) {
-        const double frame = millisecondsOf([&] { world.run(kFrame); });
+        const double frame = millisecondsOf([&] {
+            world.run(kFrame);
+            // Where the disk answers.
+            QCoreApplication::processEvents();
+        });
         flood.filedMs += frame;
         flood.longestFrameMs = std::max(flood.longestFrameMs, frame);
         if (flood.filedMs > 600'000) throw std::runtime_error("the rows were not filed");
@@ -103,7 +117,8 @@ struct Memory {
 /// what they hold is taken off the figure after filing.
 Memory fileAHugeFetch() {
     AtHome home;
-    auto& [world, ada] = home;
+    World& world = home.world;
+    Phone& ada = home.ada;
     constexpr size_t kMailBytes = 15.9 * (1 << 20);
     // Steps grow longer as their times do, so the count is found from a mail of about the right size.
     constexpr int kGuess = 220'000;
@@ -137,12 +152,16 @@ Memory fileAHugeFetch() {
 }  // namespace
 }  // namespace quimbly::bench
 
-int main() {
+int main(int argc, char** argv) {
     using namespace quimbly::bench;
+    const QCoreApplication application(argc, argv);
     const Memory memory = fileAHugeFetch();
     report("fetch_64mib_peak_mb", memory.peakMb);
     report("fetch_64mib_after_mb", memory.afterMb);
-    const Flood flood = fileAFlood();
+    const Flood flood = fileAFlood(false);
     report("fetch_5000_rows_filed_ms", flood.filedMs);
     report("fetch_5000_rows_longest_frame_ms", flood.longestFrameMs);
+    const Flood onDisk = fileAFlood(true);
+    report("fetch_5000_rows_on_disk_filed_ms", onDisk.filedMs);
+    report("fetch_5000_rows_on_disk_longest_frame_ms", onDisk.longestFrameMs);
 }

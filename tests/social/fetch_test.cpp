@@ -8,7 +8,8 @@ namespace {
 using namespace testing;
 
 Json veskmailFrom(const std::string& id, std::string message, MailState mail = MailState::New,
-                  const std::vector<MailEvent>& steps = {{"1", "40", "50", "B", "0", 0}}) {
+                  const std::vector<MailEvent>& steps = {{"1", "40", "50", "B", "0", 0},
+                                                         {"1", "40", "50", "E", "0", 80}}) {
     Json row = {{"fromObjId", id},
                 {"fromFbUser", id},
                 {"fromUsername", id},
@@ -63,9 +64,9 @@ TEST(Fetch, AFloodOfStrangersVeskmailsIsFiledWithOneSaveAndKeepsTheFriendsOne) {
     MemoryFiles& files = ada.hardware.files;
     files.changesBeforeStop = 1'000'000;
     fetch(world, ada);
-    // The kept reply, each veskmail's file, one save of the list and the kept reply's removal; and the
-    // welcome veskmail, which a list that was never saved brings along.
-    EXPECT_EQ(1'000'000 - *files.changesBeforeStop, 1 + (kStrangers * kEach + 1) + 1 + 1 + 1);
+    // The kept reply, each veskmail's file, one save of the list, one wait for the disk and the kept reply's
+    // removal; and the welcome veskmail, which a list that was never saved brings along.
+    EXPECT_EQ(1'000'000 - *files.changesBeforeStop, 1 + (kStrangers * kEach + 1) + 1 + 1 + 1 + 1);
 
     const std::vector<RecentEntry> listed = veskmailsListed(ada);
     EXPECT_THAT(listed, SizeIs(kStrangers * kEach + 1));
@@ -108,7 +109,7 @@ TEST(Fetch, AStopAtAnyMomentOfFilingLosesNothingAndFilesNothingTwice) {
         for (const char* sender : {"carmen", "bram"}) {
             const auto mail = std::ranges::find(home, sender, &RecentEntry::userid);
             if (mail != home.end()) {
-                EXPECT_THAT(ada.app().loadsave.loadVeskmail(mail->tmname), SizeIs(1)) << changes;
+                EXPECT_THAT(ada.app().loadsave.loadVeskmail(mail->tmname), SizeIs(2)) << changes;
             }
         }
         // Nothing is left kept, and no veskmail lies unlisted.

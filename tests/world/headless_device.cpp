@@ -63,11 +63,31 @@ std::optional<std::string> MemoryFiles::load(const File& file) const {
 bool MemoryFiles::store(const File& file, std::string_view bytes) {
     if (diskFull || !mayChange()) return false;
     contents[file] = bytes;
+    unsettled_.erase(file);
     return true;
 }
 
+bool MemoryFiles::storeSoon(const File& file, std::string_view bytes) {
+    if (!store(file, bytes)) return false;
+    unsettled_.insert(file);
+    return true;
+}
+
+void MemoryFiles::settle(std::function<void(bool)> done) {
+    const bool settled = mayChange();
+    if (settled) unsettled_.clear();
+    done(settled);
+}
+
+void MemoryFiles::powerOff() {
+    for (const File& file : unsettled_) contents.erase(file);
+    unsettled_.clear();
+}
+
 void MemoryFiles::erase(const File& file) {
-    if (mayChange()) contents.erase(file);
+    if (!mayChange()) return;
+    contents.erase(file);
+    unsettled_.erase(file);
 }
 
 bool MemoryFiles::mayChange() {
@@ -179,14 +199,23 @@ void RecordingSystem::probe(const std::string& host, Millis timeout, std::functi
                [done = std::move(done)](const HttpResponse& response) { done(response.arrived()); });
 }
 
-HeadlessDevice::HeadlessDevice(EventLoop& loop, DeviceInfo info, Graphics* realGraphics)
+HeadlessDevice::HeadlessDevice(EventLoop& loop, DeviceInfo info, Graphics* realGraphics, Files* realFiles)
     : clock(loop),
       link(loop, info.randomSeed),
-      device{std::move(info), clock,   files,    link,   realGraphics ? *realGraphics : graphics,
-             audio,           dialogs, keyboard, camera, credentials,
+      device{std::move(info),
+             clock,
+             realFiles ? *realFiles : files,
+             link,
+             realGraphics ? *realGraphics : graphics,
+             audio,
+             dialogs,
+             keyboard,
+             camera,
+             credentials,
              system} {}
 
 void HeadlessDevice::powerOff() {
+    files.powerOff();
     link.dropAll();
     dialogs.queue.clear();
     camera.waiting = nullptr;

@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "engine/device/device.h"
 #include "world/link.h"
@@ -36,13 +37,19 @@ public:
     std::optional<int> changesBeforeStop;
 
     std::vector<std::string> list(Folder folder) const override;
+    void settle(std::function<void(bool)> done) override;
+    /// The writes that have yet to be settled are lost.
+    void powerOff();
 
 private:
     bool holds(const File& file) const override;
     std::optional<std::string> load(const File& file) const override;
     bool store(const File& file, std::string_view bytes) override;
+    bool storeSoon(const File& file, std::string_view bytes) override;
     void erase(const File& file) override;
     bool mayChange();
+
+    std::set<File> unsettled_;
 };
 
 /// Has no pixels, only a name to be told by: its file's, or "capture".
@@ -162,8 +169,9 @@ private:
 };
 
 struct HeadlessDevice {
-    /// A benchmark passes the real graphics; tests leave them out.
-    HeadlessDevice(EventLoop& loop, DeviceInfo info, Graphics* realGraphics = nullptr);
+    /// A benchmark passes the real graphics or files; tests leave them out.
+    HeadlessDevice(EventLoop& loop, DeviceInfo info, Graphics* realGraphics = nullptr,
+                   Files* realFiles = nullptr);
 
     /// What the end of a process does: everything is forgotten but the files and the credentials.
     void powerOff();

@@ -13,6 +13,8 @@ struct PhoneOptions {
     /// Tips cover the screen, so only the tests about them want them.
     bool helpTips = false;
     Graphics* realGraphics = nullptr;
+    /// In place of `hardware.files`, which then stays empty.
+    Files* realFiles = nullptr;
 };
 
 /// Something that a person can see on a phone.

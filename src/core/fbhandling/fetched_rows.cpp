@@ -12,6 +12,8 @@ namespace quimbly {
 namespace {
 
 constexpr std::string_view kKept = "fetched";
+/// Not ".json", which names the lists.
+constexpr std::string_view kKeptType = ".reply";
 constexpr int kLargestNumber = 999'999;
 
 std::optional<int64_t> numberIn(std::string_view text) {
@@ -46,10 +48,10 @@ std::vector<KeptFetch> KeptFetch::of(const Files& files, const std::string& user
     const std::string start = userId + std::string(kKept);
     std::vector<KeptFetch> kept;
     for (const std::string& name : files.list(Folder::Documents)) {
-        if (!name.starts_with(start) || !name.ends_with(".json")) continue;
+        if (!name.starts_with(start) || !name.ends_with(kKeptType)) continue;
         std::string_view stamp(name);
         stamp.remove_prefix(start.size());
-        stamp.remove_suffix(5);
+        stamp.remove_suffix(kKeptType.size());
         const size_t separator = stamp.find('_');
         if (separator == std::string_view::npos) continue;
         const auto at = numberIn(stamp.substr(0, separator)), draw = numberIn(stamp.substr(separator + 1));
@@ -61,7 +63,7 @@ std::vector<KeptFetch> KeptFetch::of(const Files& files, const std::string& user
 }
 
 KeptFetch KeptFetch::make(const std::string& userId, UnixTime at, int draw) {
-    return {{Folder::Documents, fmt::format("{}{}{}_{}.json", userId, kKept, at, draw)}, at, draw};
+    return {{Folder::Documents, fmt::format("{}{}{}_{}{}", userId, kKept, at, draw, kKeptType)}, at, draw};
 }
 
 std::string KeptFetch::veskmailName(const std::string& senderId, size_t index) const {

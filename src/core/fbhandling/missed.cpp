@@ -59,49 +59,80 @@ void Missed::received(std::string reply) {
 }
 
 void Missed::fileReply(const KeptFetch& kept, std::string_view reply, bool keptSaved) {
-    State& state = app_.state;
     if (keptSaved) filing_.insert(kept.file);
-    std::vector<std::pair<RecentVesk, RecentEntry>> rows;
+    auto filing = std::make_shared<Filing>(Filing{kept, keptSaved});
     readFetchedRows(reply, [&](FetchedRow fetched) {
         RecentEntry entry = entryFor(fetched.row);
         if (entry.tmhandled == MailState::New || entry.tmhandled == MailState::GroupNew) {
-            entry.tmname = kept.veskmailName(entry.userid, rows.size());
-            if (!app_.device.files.write({Folder::Documents, entry.tmname}, fetched.veskmail))
-                spdlog::error("no file in save");
+            entry.tmname = kept.veskmailName(entry.userid, filing->rows.size());
+            filing->veskmails.emplace_back(entry.tmname, std::move(fetched.veskmail));
         }
-        rows.emplace_back(std::move(fetched.row), std::move(entry));
+        filing->rows.emplace_back(std::move(fetched.row), std::move(entry));
     });
-    if (!rows.empty()) tell(StatusCode::GETT);
+    if (!filing->rows.empty()) tell(StatusCode::GETT);
+    // Reading took a frame's time already.
+    nextFrame([this, filing] { writeVeskmails(filing); });
+}
 
+void Missed::nextFrame(Callback then) {
+    app_.user.after(Uptime(1s) / kFramesPerSecond, std::move(then));
+}
+
+void Missed::writeVeskmails(const std::shared_ptr<Filing>& filing) {
+    // A disk takes about this much at once without holding up a frame.
+    constexpr size_t kFilesAtOnce = 200, kBytesAtOnce = 4 << 20;
+    // While the reply is kept, it is the durable copy of these until it is removed.
+    const Files::Durable durable = filing->keptSaved ? Files::Durable::WhenSettled : Files::Durable::Now;
+    size_t files = 0, bytes = 0;
+    auto& veskmails = filing->veskmails;
+    for (; filing->written < veskmails.size() && files < kFilesAtOnce && bytes < kBytesAtOnce;
+         ++filing->written) {
+        auto& [name, text] = veskmails[filing->written];
+        if (!app_.device.files.write({Folder::Documents, name}, text, durable))
+            spdlog::error("no file in save");
+        ++files;
+        bytes += std::exchange(text, {}).size();
+    }
+    if (filing->written < veskmails.size()) {
+        nextFrame([this, filing] { writeVeskmails(filing); });
+        return;
+    }
+    fileRows(*filing);
+}
+
+void Missed::fileRows(Filing& filing) {
+    State& state = app_.state;
     std::vector<RecentLists::Filing> filings;
     std::optional<RecentEntry> candidate;
-    for (auto& [row, entry] : rows) {
+    for (auto& [row, entry] : filing.rows) {
         // The alert that rings for this very call decides what becomes of it.
         if (isLiveRequest(entry) && app_.incoming.takeOver(entry)) continue;
-        if (&row == &rows.back().first && isLiveRequest(entry) && !state.incoming.activeveskalert) {
+        if (&row == &filing.rows.back().first && isLiveRequest(entry) && !state.incoming.activeveskalert) {
             candidate = std::move(entry);
-        } else if (auto filing = filingFor(row, std::move(entry))) {
-            filings.push_back(std::move(*filing));
+        } else if (auto filed = filingFor(row, std::move(entry))) {
+            filings.push_back(std::move(*filed));
         }
     }
     const RecentLists::Filed filed = app_.recentLists.file(std::move(filings));
     if (!filed.listed) state.recent.doReload = true;
-    if (std::ranges::count(rows, MailState::Joined, [](const auto& row) { return row.first.tmhandled; }) >
-        0) {
-        app_.groups.doGetGroups(state.groups.tguGroups);
-    }
+    const auto joined = [](const auto& row) { return row.first.tmhandled == MailState::Joined; };
+    if (std::ranges::any_of(filing.rows, joined)) app_.groups.doGetGroups(state.groups.tguGroups);
 
-    if (!keptSaved) return;
-    if (!filed.saved) {
-        // Kept for the next fetch, which tries again.
-        filing_.erase(kept.file);
-        return;
-    }
-    if (!candidate) return done(kept);
-    app_.getServerTime(app_.user.guard([this, kept, request = *candidate](bool gotTime) {
-        decideOn(request, gotTime);
-        done(kept);
+    if (!filing.keptSaved) return;
+    if (!filed.saved) return leaveForLater(filing.kept);
+    app_.device.files.settle(app_.user.guard([this, filing = filing.kept, candidate](bool settled) {
+        if (!settled) return leaveForLater(filing);
+        if (!candidate) return done(filing);
+        app_.getServerTime(app_.user.guard([this, filing, request = *candidate](bool gotTime) {
+            decideOn(request, gotTime);
+            done(filing);
+        }));
     }));
+}
+
+void Missed::leaveForLater(const KeptFetch& filing) {
+    // Left for the next fetch, which tries again.
+    filing_.erase(filing.file);
 }
 
 void Missed::done(const KeptFetch& kept) {

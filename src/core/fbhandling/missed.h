@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <set>
 
 #include "core/fbhandling/fetched_rows.h"
 #include "core/fbhandling/recent_lists.h"
 #include "core/state.h"
+#include "engine/util/lifetime.h"
 
 namespace quimbly {
 
@@ -21,12 +23,27 @@ public:
     void getRecentPush();
 
 private:
+    /// A reply whose rows are being filed.
+    struct Filing {
+        KeptFetch kept;
+        /// False when it could not be kept, and so is not there to be removed.
+        bool keptSaved;
+        std::vector<std::pair<RecentVesk, RecentEntry>> rows;
+        /// The file names and texts of the veskmails yet to be written.
+        std::vector<std::pair<std::string, std::string>> veskmails;
+        size_t written = 0;
+    };
+
     void received(std::string reply);
-    /// Files the rows of a reply that is kept in `kept`, or could not be kept when `keptSaved` is false, in
-    /// which case nothing is left to remove.
     void fileReply(const KeptFetch& kept, std::string_view reply, bool keptSaved);
+    /// Writes veskmails for a while, and then, a frame later, the next ones, so that the screen answers.
+    void writeVeskmails(const std::shared_ptr<Filing>& filing);
+    void fileRows(Filing& filing);
+    void nextFrame(Callback then);
     /// The reply's rows are all filed, or in the hands of an alert.
     void done(const KeptFetch& kept);
+    /// Some of them could not be stored.
+    void leaveForLater(const KeptFetch& kept);
     /// Puts a code on the strip of the screen that started the fetch, while that one shows.
     void tell(StatusCode code);
     RecentEntry entryFor(const RecentVesk& row);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,8 +36,17 @@ public:
 
     bool exists(const File& file) const { return file.isSafe() && holds(file); }
     std::optional<std::string> read(const File& file) const;
-    /// Replaces the file at once or not at all.
-    bool write(const File& file, std::string_view bytes) { return isWritable(file) && store(file, bytes); }
+    /// When a write is sure to outlast a loss of power.
+    enum class Durable { Now, WhenSettled };
+
+    /// Replaces the file at once or not at all. A write that is durable only when settled is much quicker,
+    /// for many files written together while a durable copy of what they hold lies elsewhere.
+    bool write(const File& file, std::string_view bytes, Durable durable = Durable::Now) {
+        return isWritable(file) && (durable == Durable::Now ? store(file, bytes) : storeSoon(file, bytes));
+    }
+    /// Makes every write so far durable, and then tells whether it could. That may take a while, during which
+    /// the app goes on; `done` may also run at once.
+    virtual void settle(std::function<void(bool settled)> done) { done(true); }
     void remove(const File& file);
     /// Both leave `to` as it was when `from` cannot be read.
     bool copy(const File& from, const File& to);
@@ -50,6 +60,7 @@ private:
     virtual bool holds(const File& file) const = 0;
     virtual std::optional<std::string> load(const File& file) const = 0;
     virtual bool store(const File& file, std::string_view bytes) = 0;
+    virtual bool storeSoon(const File& file, std::string_view bytes) { return store(file, bytes); }
     virtual void erase(const File& file) = 0;
 };
 

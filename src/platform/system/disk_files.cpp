@@ -1,5 +1,12 @@
 #include "platform/system/disk_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <thread>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
 
@@ -40,6 +47,33 @@ bool DiskFiles::store(const File& file, std::string_view bytes) {
                         target.flush() && target.commit();
     if (!stored) spdlog::warn("Cannot save {}", target.fileName().toStdString());
     return stored;
+}
+
+bool DiskFiles::storeSoon(const File& file, std::string_view bytes) {
+    // As a save does, but without waiting for the disk: written aside, then put in place whole.
+    const QString path = pathOf(file), aside = path + ".part";
+    QFile target(aside);
+    bool stored = target.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                  target.write(bytes.data(), std::ssize(bytes)) == std::ssize(bytes) && target.flush();
+    target.close();
+    stored =
+        stored && std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path).constData()) == 0;
+    if (!stored) {
+        spdlog::warn("Cannot save {}", path.toStdString());
+        QFile::remove(aside);
+    }
+    return stored;
+}
+
+void DiskFiles::settle(std::function<void(bool)> done) {
+    const int profile = ::open(QFile::encodeName(profile_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (profile < 0) return done(false);
+    std::thread([profile, done = std::move(done)] {
+        const bool settled = ::syncfs(profile) == 0;
+        ::close(profile);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [done, settled] { done(settled); }, Qt::QueuedConnection);
+    }).detach();
 }
 
 void DiskFiles::erase(const File& file) {

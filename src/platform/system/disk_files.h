@@ -13,11 +13,14 @@ public:
     DiskFiles(QString resources, QString profile);
 
     std::vector<std::string> list(Folder folder) const override;
+    /// Waits for the disk on a thread of its own, and answers on the main one.
+    void settle(std::function<void(bool)> done) override;
 
 private:
     bool holds(const File& file) const override;
     std::optional<std::string> load(const File& file) const override;
     bool store(const File& file, std::string_view bytes) override;
+    bool storeSoon(const File& file, std::string_view bytes) override;
     void erase(const File& file) override;
 
     QString pathOf(Folder folder) const;
