@@ -48,15 +48,16 @@ TEST_F(CloudPhotos, BadUploadsAreRefused) {
 TEST_F(CloudPhotos, WhatAUserStoresAtOnceIsBounded) {
     User &ann = newUser(), &bob = newUser();
     const std::string large((4 << 20) - 100, 'p');
-    for (int n = 0; n < 8; ++n)
-        ASSERT_EQ(ann.call(&CloudClient::uploadJpeg, "pic.jpg", large).code, kOk) << n;
-    EXPECT_EQ(ann.call(&CloudClient::uploadJpeg, "pic.jpg", large).code, kFileNotSaved);
+    std::vector<Json> stored;
+    for (int n = 0; n < 8; ++n) stored.push_back(ann.call(&CloudClient::uploadJpeg, "pic.jpg", large).body);
+    EXPECT_THAT(column(Json(stored), "name"), testing::Each(testing::Not(testing::IsEmpty())));
+    // Small, so that a refusal from the header reaches the phone before it has sent the photo.
+    EXPECT_EQ(ann.call(&CloudClient::uploadJpeg, "pic.jpg", std::string(1000, 'p')).code, kFileNotSaved);
     const Json bobs = bob.call(&CloudClient::uploadJpeg, "pic.jpg", large).body;
     EXPECT_EQ(bob.exchange({.url = bobs.at("url")}).body, large) << "Ann's photos take none of Bob's room";
-    // Her photos go once they have been shown, and make room for others.
-    const Json shown = ann.call(&CloudClient::uploadJpeg, "pic.jpg", kJpeg).body;
-    bob.resultOf("deletepic", {{"filename", shown.at("name")}});
-    EXPECT_EQ(ann.call(&CloudClient::uploadJpeg, "pic.jpg", kJpeg).code, kOk);
+    // A photo goes once it has been shown, and makes room for another.
+    bob.resultOf("deletepic", {{"filename", stored[0].at("name")}});
+    EXPECT_EQ(ann.call(&CloudClient::uploadJpeg, "pic.jpg", large).code, kOk);
 }
 
 TEST_F(CloudPhotos, AProfilePhotoIsOnesOwnUploadUnderOnesOwnName) {

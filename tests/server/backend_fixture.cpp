@@ -77,6 +77,15 @@ Answer BackendFixture::send(const std::string& method, const std::string& addres
     return pending.answer->value();
 }
 
+std::optional<Admission> BackendFixture::admissionOf(const std::string& method, const std::string& target,
+                                                     const Headers& headers) {
+    std::optional<Admission> admission;
+    backend_->admit({method, target, headers, ""},
+                    [&admission](Admission given) { admission = std::move(given); });
+    runtime_.finishJobs();
+    return admission;
+}
+
 Headers BackendFixture::cloudHeaders(const Account& caller) const {
     return {{"x-parse-application-id", setting("psAppId")},
             {"x-parse-rest-api-key", setting("psApiKey")},

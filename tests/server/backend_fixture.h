@@ -56,6 +56,9 @@ protected:
     Answer send(const std::string& method, const std::string& address, std::string body = "",
                 Headers headers = {});
     Answer get(const std::string& address) { return send("GET", address); }
+    /// What the backend makes of a header alone, before any body is read.
+    std::optional<Admission> admissionOf(const std::string& method, const std::string& target,
+                                         const Headers& headers);
 
     Headers cloudHeaders(const Account& caller = {}) const;
     Answer cloud(const std::string& method, const std::string& path, const Json& body,

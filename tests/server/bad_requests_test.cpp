@@ -31,16 +31,6 @@ TEST_F(BadRequests, MalformedAddressesAndBodiesGetA4xx) {
     EXPECT_EQ(send("POST", "/parse/1/login", deep, headers).error(), "413/116");
 }
 
-/// What the backend makes of a header alone, before any body is read.
-std::optional<Admission> admissionOf(Backend& backend, ManualRuntime& runtime, const std::string& method,
-                                     const std::string& target, const Headers& headers) {
-    std::optional<Admission> admission;
-    backend.admit({method, target, headers, ""},
-                  [&admission](Admission given) { admission = std::move(given); });
-    runtime.finishJobs();
-    return admission;
-}
-
 TEST_F(BadRequests, EveryBodyIsRefusedFromItsHeaderUnlessItsKeysAndTokenAreRight) {
     const Account ann = signUp("ann");
     const std::string realtime =
@@ -66,8 +56,7 @@ TEST_F(BadRequests, EveryBodyIsRefusedFromItsHeaderUnlessItsKeysAndTokenAreRight
         {"POST", realtime, {}, "", ""},
     };
     for (const Case& request : cases) {
-        const auto admitted =
-            admissionOf(*backend_, runtime_, request.method, request.target, request.headers);
+        const auto admitted = admissionOf(request.method, request.target, request.headers);
         ASSERT_TRUE(admitted.has_value()) << request.target;
         EXPECT_FALSE(admitted->refusal) << request.target << ' ' << admitted->refusal->body;
         EXPECT_EQ(admitted->user, request.user) << request.target;
@@ -82,14 +71,14 @@ TEST_F(BadRequests, EveryBodyIsRefusedFromItsHeaderUnlessItsKeysAndTokenAreRight
             wrong.back()["x-parse-session-token"] = "r:guessed";
         }
         for (const Headers& headers : wrong) {
-            const auto refused = admissionOf(*backend_, runtime_, request.method, request.target, headers);
+            const auto refused = admissionOf(request.method, request.target, headers);
             ASSERT_TRUE(refused.has_value() && refused->refusal) << request.target;
             EXPECT_GE(refused->refusal->status, 400) << request.target;
         }
     }
     const std::string guessedKey = "/realtime/publish/guessed/" + setting("subscribeKey") + "/0/a/0";
-    EXPECT_EQ(admissionOf(*backend_, runtime_, "POST", guessedKey, {})->refusal->status, 400);
-    EXPECT_EQ(admissionOf(*backend_, runtime_, "POST", "/nowhere", cloud)->refusal->status, 404);
+    EXPECT_EQ(admissionOf("POST", guessedKey, {})->refusal->status, 400);
+    EXPECT_EQ(admissionOf("POST", "/nowhere", cloud)->refusal->status, 404);
 }
 
 TEST_F(BadRequests, NoValueOfTheWrongTypeIsAnInternalError) {

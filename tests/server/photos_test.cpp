@@ -100,6 +100,10 @@ TEST_F(Photos, WhatAUserStoresAtOnceIsBounded) {
     const std::string large((4 << 20) - 100, 'p');
     for (int n = 0; n < 8; ++n) ASSERT_NE(uploadVeskPhoto(ann_, large), "") << n;
     EXPECT_EQ(send("POST", "/parse/1/files/pic1.jpg", large, cloudHeaders(ann_)).error(), "400/130");
+    Headers header = cloudHeaders(ann_);
+    header["content-length"] = std::to_string(large.size());
+    EXPECT_EQ(admissionOf("POST", "/parse/1/files/pic1.jpg", header)->refusal->status, 400)
+        << "refused before it is read";
     EXPECT_NE(uploadVeskPhoto(bob_, large), "") << "Ann's photos take none of Bob's room";
 
     // Once her photos have gone, she has room again.

@@ -28,9 +28,9 @@ void CloudApi::open(std::string_view method, const std::string& path, Router::Ha
 }
 
 void CloudApi::signedIn(std::string_view method, const std::string& path, UserHandler handler,
-                        size_t bodyLimit) {
+                        size_t bodyLimit, HeaderCheck admit) {
     context_.router.add(method, kCloudPath + path, asUser(std::move(handler)), bodyLimit,
-                        {.keys = keysCheck(), .user = userCheck(), .refusal = cloudRefusal});
+                        {.keys = keysCheck(), .user = userCheck(admit), .refusal = cloudRefusal});
 }
 
 std::function<void(const Exchange&)> CloudApi::keysCheck() const {
@@ -42,10 +42,17 @@ std::function<void(const Exchange&)> CloudApi::keysCheck() const {
     };
 }
 
-std::function<void(const Call&, std::function<void(std::string)>)> CloudApi::userCheck() const {
-    return [&store = context_.store](const Call& call, std::function<void(std::string)> found) {
+std::function<void(const Call&, std::function<void(std::string)>)> CloudApi::userCheck(
+    HeaderCheck admit) const {
+    return [&store = context_.store, admit](const Call& call, std::function<void(std::string)> found) {
         store.transact(
-            call, [call](Database& db) { return callerOf(db, *call).id; }, std::move(found));
+            call,
+            [call, admit](Database& db) {
+                std::string caller = callerOf(db, *call).id;
+                if (admit) admit(db, *call, caller);
+                return caller;
+            },
+            std::move(found));
     };
 }
 

@@ -31,6 +31,9 @@ Json cloudBodyOf(const Exchange& call);
 class CloudApi {
 public:
     using UserHandler = std::function<Response(UserRequest&)>;
+    /// What can be told of a signed-in caller's request from its header alone, before its body is read:
+    /// refuses it by throwing, in the transaction that finds the caller.
+    using HeaderCheck = void (*)(Database& db, const Exchange& call, const std::string& caller);
 
     explicit CloudApi(Context& context) : context_(context) {}
 
@@ -41,7 +44,7 @@ public:
               size_t bodyLimit = Router::kSmallBody);
     /// For signed-in users only.
     void signedIn(std::string_view method, const std::string& path, UserHandler handler,
-                  size_t bodyLimit = Router::kSmallBody);
+                  size_t bodyLimit = Router::kSmallBody, HeaderCheck admit = nullptr);
     /// A cloud function, which gives its `result`. Also for signed-in users only.
     void function(const std::string& name, Json (*run)(UserRequest&, const Json& parameters));
 
@@ -50,7 +53,8 @@ public:
     /// The guard's part that looks for this database's keys in the header.
     std::function<void(const Exchange&)> keysCheck() const;
     /// The guard's part that finds the signed-in caller by the token in the header.
-    std::function<void(const Call&, std::function<void(std::string)>)> userCheck() const;
+    std::function<void(const Call&, std::function<void(std::string)>)> userCheck(
+        HeaderCheck admit = nullptr) const;
 
     /// Refuses whatever the routes added so far do not offer, such as listing a class.
     void refuseTheRest();

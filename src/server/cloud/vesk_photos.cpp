@@ -33,6 +33,13 @@ void requireRoom(Database& db, const std::string& owner, size_t bytes) {
     }
 }
 
+/// Refuses an upload before it is read when the length in its header already leaves no room.
+void admitUpload(Database& db, const Exchange& call, const std::string& caller) {
+    const auto length = parseNumber(call.header("content-length"));
+    dropExpired(db, unixSeconds(call.arrival()));
+    requireRoom(db, caller, static_cast<size_t>(std::max<int64_t>(length.value_or(0), 0)));
+}
+
 Response upload(UserRequest& request) {
     const std::string given(request.call.path("name"));
     if (!isFileName(given)) refuse(CloudError::BadFileName, "Filename contains invalid characters.");
@@ -60,7 +67,7 @@ Json deletepic(UserRequest& request, const Json& parameters) {
 }  // namespace
 
 void addVeskPhotos(CloudApi& api) {
-    api.signedIn("POST", "/files/:name", upload, kLargestPhoto);
+    api.signedIn("POST", "/files/:name", upload, kLargestPhoto, admitUpload);
     api.function("deletepic", deletepic);
     api.context().router.add(
         "GET", kCloudPath + "/files/:name", [&store = api.context().store](const Call& call) {
