@@ -26,7 +26,7 @@ Size defaultScreen() {
 
 DeviceInfo describeDevice(Size screen, const Profile& profile) {
     return {.platformName = "Desktop",
-            .language = QLocale::system().name().section('_', 0, 0).toStdString(),
+            .language = languageOf(QLocale::system()),
             .screenPixels = screen,
             .pushToken = profile.pushToken,
             .randomSeed = QRandomGenerator::system()->generate64()};

@@ -19,6 +19,10 @@ const char* codeOf(Language language) {
 
 }  // namespace
 
+std::string languageOf(const QLocale& locale) {
+    return locale.name().section('_', 0, 0).toStdString();
+}
+
 ToolkitLanguage::ToolkitLanguage(Language language) {
     const char* code = codeOf(language);
     if (!code) return;
