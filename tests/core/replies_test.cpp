@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/filehandling.h"
 #include "engine/util/json.h"
 #include "world/world.h"
 
@@ -90,6 +91,62 @@ TEST_F(HugeReplies, AFullInboxArrivesAndALargerPollIsDropped) {
     ASSERT_TRUE(world.runUntil([&] { return arrived.size() > 100; }));
     EXPECT_THAT(arrived, ::testing::SizeIs(101));
     EXPECT_EQ(arrived.back().custom.at("text"), "after");
+}
+
+TEST_F(HugeReplies, EachServiceIsHeardUpToItsLongestAnswerAndNoFurther) {
+    struct Service {
+        const char* name;
+        std::string urlPart;
+        size_t longest;
+        /// What it says, which blanks make as long as needed without changing it.
+        std::string answer;
+        /// Asks, and reports whether an answer came.
+        std::function<void(std::function<void(bool)>)> ask;
+    };
+    Context& app = bram.app();
+    const Service services[] = {
+        {"file server", "/upload/", 64 << 10, R"({"result":{"file":"pic.jpg"}})",
+         [&](auto heard) {
+             app.fileServer.uploadJpeg("pic.jpg", "\xFF\xD8\xFF",
+                                       [heard](std::optional<std::string> file) { heard(file.has_value()); });
+         }},
+        {"push service", "/tag", 64 << 10, "{}",
+         [&](auto heard) { app.push.addTag({.tag = "news", .token = app.state.device_token}, heard); }},
+        {"social network", "/me/friends", 2 << 20, R"({"data":[]})",
+         [&](auto heard) {
+             app.social.request("me/friends", "id", [heard](const Json& reply) { heard(!reply.is_null()); });
+         }},
+        {"music service", app.settings.*app.music.source().apiUrl, 4 << 20, R"({"tracks":{"items":[]}})",
+         [&](auto heard) {
+             app.music.searchTracks("song", 0,
+                                    [heard](const TbSource&, const Json& reply) { heard(!reply.is_null()); });
+         }},
+    };
+    for (const Service& service : services) {
+        for (const size_t length : {service.longest, service.longest + 1}) {
+            std::string answer = service.answer;
+            answer.resize(length, ' ');
+            bram.link.answer(service.urlPart, {200, std::move(answer)});
+            std::optional<bool> heard;
+            service.ask([&heard](bool answered) { heard = answered; });
+            world.run(1s);
+            EXPECT_EQ(heard, length <= service.longest) << service.name << ", " << length << " bytes";
+        }
+    }
+}
+
+TEST_F(HugeReplies, AProfilePictureLargerThanAStoreKeepsLeavesTheInitials) {
+    const Person person = bram.state().me.person();
+    ada.app().recentLists.updateVeskes(RecentEntry::of(person, EntryType::Held, 0));
+    for (const size_t length : {kLargestPhoto, kLargestPhoto + 1}) {
+        ada.hardware.files.remove(FileHandling::pictureOf(person));
+        ada.link.answer("/" + person.fbid + "/picture", {200, "\xFF\xD8\xFF" + std::string(length - 3, 'p')});
+        ada.app().filehandling.getFilepath(person);
+        world.run(1s);
+        ada.restart();
+        EXPECT_EQ(ada.sees(FileHandling::pictureOf(person).name), length <= kLargestPhoto) << length;
+        EXPECT_EQ(ada.sees("BD"), length > kLargestPhoto) << length;
+    }
 }
 
 }  // namespace
