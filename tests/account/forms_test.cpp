@@ -81,6 +81,7 @@ TEST(Registration, EveryRefusalIsToldAndLeavesTheFormUsable) {
     Phone& phone = on(world.addPhone(), tLRegister, scene::veskreg);
     const std::pair<Values, Phrase> cases[] = {
         {{"noor", "a", "b", "Noor", "", "nonsense"}, tLRegCheck},
+        {{"noor", "a", "a", "Noor", "Wit", ""}, tLRegCheck},
         {{"noor", "a", "A", "Noor", "Wit", "nonsense"}, tLPwdCheck},
         {{"noor", "a", "a", "Noor", "Wit", "n@@example.org"}, tLEmailCheck},
         {{"Taken", "a", "a", "Noor", "Wit", "noor@example.org"}, tLUsernameTaken},
@@ -89,7 +90,7 @@ TEST(Registration, EveryRefusalIsToldAndLeavesTheFormUsable) {
     for (const auto& [values, expected] : cases) {
         fillIn(phone, tLUsername, values);
         EXPECT_EQ(refusal(phone, "images/iconreg.png"), phone.tr(expected));
-        EXPECT_TRUE(phone.sees(values.back()));
+        EXPECT_TRUE(values.back().empty() || phone.sees(values.back()));
     }
     phone.link.setUp(false);
     EXPECT_EQ(refusal(phone, "images/iconreg.png"), phone.tr(tLError));

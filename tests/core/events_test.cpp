@@ -130,17 +130,20 @@ TEST_F(Events, RequestsReplaceEachOtherWhileVeskmailsAllStay) {
 TEST_F(Events, OnlyThePersonAskedBecomesAContactByConfirming) {
     const Person asker = ada.state().me.person();
     const auto contact = [&] { return Contacts::isFav(noor.app().loadsave.loadContacts(), asker); };
-    send({.type = PushType::ContactConfirmed, .to = toNoor});
-    fetchRows();
-    EXPECT_THAT(filed(), IsEmpty());
-    EXPECT_EQ(contact(), nullptr);
-
-    noor.app().contacts.addFav(ContactEntry::of(asker, Relation::Requested));
-    send({.type = PushType::ContactConfirmed, .to = toNoor});
-    fetchRows();
-    EXPECT_THAT(filed(), ElementsAre("C-"));
-    ASSERT_NE(contact(), nullptr);
-    EXPECT_EQ(contact()->favind, Relation::Contact);
+    // What Noor has of Ada before the confirmation comes, and what she has after it.
+    const struct {
+        std::optional<Relation> before;
+        bool listed;
+    } cases[] = {{std::nullopt, false}, {Relation::Contact, false}, {Relation::Requested, true}};
+    for (const auto& [before, listed] : cases) {
+        noor.app().contacts.removeFav(asker);
+        if (before) noor.app().contacts.addFav(ContactEntry::of(asker, *before));
+        send({.type = PushType::ContactConfirmed, .to = toNoor});
+        fetchRows();
+        EXPECT_EQ(filed(), listed ? std::vector<std::string>{"C-"} : std::vector<std::string>{});
+        EXPECT_EQ(contact() ? std::optional(contact()->favind) : std::nullopt,
+                  before ? std::optional(Relation::Contact) : std::nullopt);
+    }
 }
 
 TEST_F(Events, AFetchedCallRingsOnlyWhenItIsFrom0To39SecondsOldByTheServersClock) {

@@ -5,6 +5,7 @@
 #include <QTextEdit>
 
 #include "platform/desktop_test.h"
+#include "platform/system/desktop_system.h"
 #include "platform/window/alert_queue.h"
 #include "platform/window/phone_window.h"
 #include "platform/window/qt_keyboard.h"
@@ -55,6 +56,15 @@ TEST_F(Window, TheContentIsLetterboxedAndFieldsFollowIt) {
     ASSERT_TRUE(runUntil([&] { return window_.findChild<QLineEdit*>()->width() == 100; }));
     EXPECT_EQ(window_.contentRect(), QRect(100, 0, 320, 480));
     EXPECT_EQ(window_.findChild<QLineEdit*>()->geometry(), QRect(110, 20, 100, 30));
+}
+
+TEST_F(Window, TheTitleCountsTheBadge) {
+    DesktopSystem system(window_);
+    EXPECT_EQ(window_.windowTitle(), "Quimbly");
+    for (const auto& [badge, title] : {std::pair{1, "Quimbly (1)"}, {12, "Quimbly (12)"}, {0, "Quimbly"}}) {
+        system.setBadge(badge);
+        EXPECT_EQ(window_.windowTitle(), title) << badge;
+    }
 }
 
 /// The window as the finger of an engine that runs on a virtual clock.
