@@ -6,13 +6,14 @@ import { randomUUID } from 'node:crypto';
 import express from 'express';
 import { ParseServer } from 'parse-server';
 
-import { findStoredSpelling, socialLogin } from './cloud/accounts.js';
+import { findStoredSpelling, refuseTakenNames, socialLogin } from './cloud/accounts.js';
 import { refuseTheRest } from './cloud/api.js';
 import { LARGEST_BODY, readBodies } from './cloud/bodies.js';
 import {
   FAILED_LOGINS_PER_ACCOUNT,
   RESET_REQUESTS_PER_SENDER,
   boundResetMails,
+  boundSignUps,
   holdOffGuesses,
   refuseWhatCannotBeStored,
   takeTurnsAtHashing,
@@ -50,6 +51,8 @@ const parse = new ParseServer({
       findStoredSpelling,
       holdOffGuesses,
       boundResetMails,
+      boundSignUps,
+      refuseTakenNames,
       takeTurnsAtHashing,
     ),
   maxUploadSize: LARGEST_BODY,

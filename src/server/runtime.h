@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <span>
 
@@ -25,6 +26,8 @@ public:
     virtual Cancel after(std::chrono::milliseconds delay, std::function<void()> action) = 0;
     /// Runs `work` on a worker and then `done` on the router's thread.
     virtual void offload(Worker worker, std::function<void()> work, std::function<void()> done) = 0;
+    /// How many pieces of work the worker runs at once.
+    virtual size_t threadsOf(Worker worker) const = 0;
     /// May be called from any thread.
     virtual void fillRandom(std::span<unsigned char> bytes) = 0;
 };

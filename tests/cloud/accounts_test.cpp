@@ -1,5 +1,10 @@
+#include <random>
 #include "cloud/cloud_test.h"
+
+#include <fmt/core.h>
+
 #include "engine/util/strings.h"
+#include "engine/util/url.h"
 
 namespace quimbly::test {
 namespace {
@@ -148,12 +153,67 @@ TEST_F(CloudAccounts, GuessesHoldOffAnAccountWithoutSigningItsOwnerOut) {
 }
 
 TEST_F(CloudAccounts, AnAddressThatGuessesIsHeldOff) {
-    User &ann = newUser(), &guesser = stranger(), &other = stranger();
-    guesser.address = freshAddress();
+    User &ann = newUser(), &guesser = stranger(), &neighbour = stranger(), &other = stranger();
+    // A subscriber's network of 56 bits, and the one beside it.
+    std::random_device chance;
+    const std::string network = fmt::format("2001:db8:{:x}:{:02x}", chance() % 0xffff, chance() % 0x100);
+    guesser.address = network + "01::1";
+    neighbour.address = network + "ff::2";
     other.address = freshAddress();
     for (int i = 0; i < 50; ++i) ASSERT_EQ(logInFrom(guesser, freshWord(), "guess").code, kWrongLogin) << i;
     EXPECT_EQ(logInFrom(guesser, ann.username, User::kPassword).code, kTooMany);
+    EXPECT_EQ(logInFrom(neighbour, ann.username, User::kPassword).code, kTooMany);
     EXPECT_EQ(logInFrom(other, ann.username, User::kPassword).code, kOk);
+}
+
+TEST_F(CloudAccounts, GuessesAtOnceAtOneAccountAreTenAtMost) {
+    const User& ann = newUser();
+    const std::vector<int> codes =
+        postAtOnce("/login", std::vector<Json>(50, {{"username", ann.username}, {"password", "guess"}}));
+    EXPECT_EQ(std::ranges::count(codes, kWrongLogin), 10);
+    EXPECT_EQ(std::ranges::count(codes, kTooMany), 40);
+}
+
+TEST_F(CloudAccounts, SignUpsAtOnceInTwoSpellingsMakeOneAccount) {
+    // Pairs of one name, and pairs of one address, each differing only in case.
+    constexpr int kPairs = 8;
+    std::vector<Json> bodies;
+    for (int i = 0; i < kPairs; ++i) {
+        Json first = registration(), second = registration();
+        second["username"] = upperCase(first["username"].get<std::string>());
+        bodies.push_back(first);
+        bodies.push_back(second);
+        Json third = registration(), fourth = registration();
+        fourth["email"] = upperCase(third["email"].get<std::string>());
+        bodies.push_back(third);
+        bodies.push_back(fourth);
+    }
+    const std::vector<int> codes = postAtOnce("/users", bodies);
+    for (size_t i = 0; i < codes.size(); i += 2) {
+        const int taken = i % 4 ? kEmailTaken : kUsernameTaken;
+        EXPECT_THAT((std::vector{codes[i], codes[i + 1]}), testing::UnorderedElementsAre(kOk, taken))
+            << bodies[i];
+    }
+}
+
+TEST_F(CloudAccounts, AnAccountIsNamedByItsUserNameAlone) {
+    const User& ann = newUser();
+    User& phone = stranger();
+    phone.address = freshAddress();
+    EXPECT_EQ(phone.forge("POST", "/login", {{"email", ann.email}, {"password", User::kPassword}}, "").code,
+              kWrongLogin);
+    const std::string query =
+        "/login?username=" + ann.username + "&password=" + percentEncode(User::kPassword);
+    EXPECT_EQ(phone.forge("POST", query, Json::object(), "").code, kWrongLogin);
+    EXPECT_EQ(logInFrom(phone, ann.username, User::kPassword).code, kOk);
+}
+
+TEST_F(CloudAccounts, OneAddressSignsUpTwentyAccountsAnHour) {
+    User& phone = stranger();
+    phone.address = freshAddress();
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(phone.forge("POST", "/users", registration(), "").code, kOk) << i;
+    EXPECT_EQ(phone.forge("POST", "/users", registration(), "").code, kTooMany);
+    EXPECT_EQ(newUser().forge("GET", "/users/me").code, kOk);
 }
 
 TEST_F(CloudAccounts, ResetMailsFromOneAddressAreBounded) {

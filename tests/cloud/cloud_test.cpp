@@ -61,6 +61,26 @@ Json User::resultOf(const std::string& name, const Json& with) {
     return answer.body.at("result");
 }
 
+HttpRequest User::forged(const std::string& method, const std::string& path, std::string body,
+                         const std::optional<std::string>& token) const {
+    HttpHeaders headers = {{"X-Parse-Application-Id", settings.psAppId},
+                           {"X-Parse-REST-API-Key", settings.psApiKey},
+                           {"X-Parse-Session-Token", token.value_or(cloud.sessionToken())},
+                           {"Content-Type", "application/json"}};
+    if (!address.empty()) headers["X-Forwarded-For"] = address;
+    return {.method = method, .url = settings.cloudUrl + path, .headers = headers, .body = std::move(body)};
+}
+
+namespace {
+
+Answer answerOf(const HttpResponse& response) {
+    const Json reply = parseJson(response.body);
+    return {response.ok() ? kOk : static_cast<int>(wholeNumber(member(reply, "code")).value_or(-1)), reply,
+            response.status};
+}
+
+}  // namespace
+
 Answer User::forge(const std::string& method, const std::string& path, const Json& body,
                    const std::optional<std::string>& token) {
     return forgeBody(method, path, writeJson(body), token);
@@ -68,16 +88,7 @@ Answer User::forge(const std::string& method, const std::string& path, const Jso
 
 Answer User::forgeBody(const std::string& method, const std::string& path, std::string body,
                        const std::optional<std::string>& token) {
-    HttpHeaders headers = {{"X-Parse-Application-Id", settings.psAppId},
-                           {"X-Parse-REST-API-Key", settings.psApiKey},
-                           {"X-Parse-Session-Token", token.value_or(cloud.sessionToken())},
-                           {"Content-Type", "application/json"}};
-    if (!address.empty()) headers["X-Forwarded-For"] = address;
-    const HttpResponse response = exchange(
-        {.method = method, .url = settings.cloudUrl + path, .headers = headers, .body = std::move(body)});
-    const Json reply = parseJson(response.body);
-    return {response.ok() ? kOk : static_cast<int>(wholeNumber(member(reply, "code")).value_or(-1)), reply,
-            response.status};
+    return answerOf(exchange(forged(method, path, std::move(body), token)));
 }
 
 std::string User::accessTokenOf(const std::string& socialId) {
@@ -118,9 +129,26 @@ Json CloudTest::registration(const std::string& firstName, const std::string& la
 
 User& CloudTest::newUser(const Json& fields) {
     User& user = stranger();
-    EXPECT_EQ(user.signUp(fields).code, kOk);
+    // As from a phone of its own, since one address has only so many sign-ups.
+    user.address = freshAddress();
+    EXPECT_EQ(user.forge("POST", "/users", fields, "").code, kOk);
     EXPECT_EQ(user.logIn(fields.at("username")).code, kOk);
     return user;
+}
+
+std::vector<int> CloudTest::postAtOnce(const std::string& path, const std::vector<Json>& bodies) {
+    std::vector<std::optional<int>> codes(bodies.size());
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        User& phone = stranger();
+        phone.address = freshAddress();
+        phone.engine.network.request(
+            phone.forged("POST", path, writeJson(bodies[i]), ""),
+            [&codes, i](const HttpResponse& response) { codes[i] = answerOf(response).code; });
+    }
+    waitUntil([&] { return std::ranges::all_of(codes, [](const auto& code) { return code.has_value(); }); });
+    std::vector<int> answered;
+    for (const auto& code : codes) answered.push_back(*code);
+    return answered;
 }
 
 User& CloudTest::socialUser(const std::string& socialId) {

@@ -92,6 +92,9 @@ public:
     /// The same with a body of any bytes.
     Answer forgeBody(const std::string& method, const std::string& path, std::string body,
                      const std::optional<std::string>& token = {});
+    /// The request that `forge` sends.
+    HttpRequest forged(const std::string& method, const std::string& path, std::string body,
+                       const std::optional<std::string>& token) const;
     /// Has one of the social network's sample people log in there.
     std::string accessTokenOf(const std::string& socialId);
 
@@ -111,6 +114,9 @@ protected:
     std::optional<std::filesystem::path> outbox() const;
     User& newUser(const Json& fields = registration());
     User& socialUser(const std::string& socialId);
+    /// Sends each body to the path from a phone and an address of its own, all before any answer has come,
+    /// and gives the codes in the same order.
+    std::vector<int> postAtOnce(const std::string& path, const std::vector<Json>& bodies);
 
     std::optional<ServerProcess> ownServer_;
     Settings settings_;

@@ -39,10 +39,14 @@ TEST_F(CloudPeople, SearchMatchesPartOfANameOrUserNameAndShowsLittle) {
 TEST_F(CloudPeople, SearchGivesFiftyAtMostWithAnExactUserNameFirst) {
     const std::string word = freshWord();
     User& crowd = stranger();
-    for (int n = 0; n < 50; ++n) ASSERT_EQ(crowd.signUp(registration("Ann", word)).code, kOk);
+    // One address has only so many sign-ups.
+    for (int n = 0; n < 50; ++n) {
+        crowd.address = freshAddress();
+        ASSERT_EQ(crowd.forge("POST", "/users", registration("Ann", word), "").code, kOk);
+    }
     Json exact = registration("Zed");
     exact["username"] = word;
-    crowd.signUp(exact);
+    crowd.forge("POST", "/users", exact, "");
 
     const Json hits = search(newUser(), word);
     ASSERT_EQ(hits.size(), 50u);

@@ -17,6 +17,12 @@ protected:
                      Json{{"username", username}, {"password", password}}.dump(), cloudHeaders());
     }
 
+    /// A sign-up that waits for the workers.
+    Pending startSignUp(const std::string& username, const std::string& email) {
+        const Json fields = {{"username", username}, {"password", "sesame"}, {"email", email}};
+        return start("POST", setting("cloudUrl") + "/users", fields.dump(), cloudHeaders());
+    }
+
     /// The errors of the answers, with how often each came.
     static std::map<std::string, int> tally(const std::vector<Pending>& logins) {
         std::map<std::string, int> errors;
@@ -186,8 +192,10 @@ TEST_F(CloudAccounts, AnAddressThatGuessesIsHeldOff) {
         {"127.0.0.1", "10.1.1.1, 192.0.2.1", true},
         {"::1", "192.0.2.1", true},
         {"2001:db8:1:2:ffff::1", "", true},
+        // One subscriber's network of 56 bits.
+        {"2001:db8:1:ff::5", "", true},
+        {"2001:db8:1:100::5", "", false},
         {"192.0.2.2", "", false},
-        {"2001:db8:1:3::5", "", false},
         // Only a proxy on this machine is believed.
         {"192.0.2.3", "192.0.2.1", false},
         {"127.0.0.1", "192.0.2.1, 192.0.2.4", false},
@@ -224,6 +232,87 @@ TEST_F(CloudAccounts, OnePersonsGuessesHoldUpAnotherByAHashOrTwo) {
     for (int i = 0; i < 10; ++i) guesses.push_back(startLogIn("bob", "guess"));
     runtime_.finishJobs();
     EXPECT_EQ(tally(guesses)["429/100"], 1) << "more than eight hashes waited for one address";
+}
+
+TEST_F(CloudAccounts, ALoginTheServerHasNoTimeForCostsTheAccountNothing) {
+    signUp("ann");
+    // A stranger's guess holds the hashing worker meanwhile.
+    peer_ = "198.51.100.1";
+    startLogIn("nobody", "guess");
+    runtime_.finishJobsOf(Runtime::Worker::Disk);
+
+    // Refused as busy after a few seconds, refused for too many waiting, and given up by the phone.
+    peer_ = "192.0.2.1";
+    std::vector<Pending> waited, gaveUp;
+    for (int i = 0; i < 10; ++i) waited.push_back(startLogIn("ann", "sesame"));
+    peer_ = "192.0.2.2";
+    for (int i = 0; i < 8; ++i) gaveUp.push_back(startLogIn("ann", "sesame"));
+    runtime_.finishJobsOf(Runtime::Worker::Disk);
+    for (const Pending& login : gaveUp) login.hangUp();
+    runtime_.advance(2999ms);
+    EXPECT_THAT(tally({waited.begin() + 8, waited.end()}), ElementsAre(Pair("429/100", 2)));
+    EXPECT_FALSE(waited.front().answered());
+    runtime_.advance(1ms);
+    EXPECT_THAT(tally(waited), ElementsAre(Pair("429/100", 2), Pair("503/100", 8)));
+
+    runtime_.finishJobs();
+    EXPECT_EQ(logIn("ann", "sesame").status, 200);
+}
+
+TEST_F(CloudAccounts, SignUpsUnderATakenNameNeverReachTheHasher) {
+    signUp("ann");
+    const int hashed = runtime_.hashes();
+    std::vector<Pending> squatters;
+    for (int address = 0; address < 130; ++address) {
+        peer_ = "203.0.113." + std::to_string(address);
+        for (int i = 0; i < 8; ++i) {
+            const std::string n = std::to_string(address * 8 + i);
+            squatters.push_back(i ? startSignUp("ANN", n + "@example.org")
+                                  : startSignUp(n, "Ann@example.org"));
+        }
+    }
+    runtime_.finishJobs();
+    EXPECT_THAT(tally(squatters), ElementsAre(Pair("400/202", 130 * 7), Pair("400/203", 130)));
+    EXPECT_EQ(runtime_.hashes(), hashed);
+    EXPECT_EQ(logIn("ann", "sesame").status, 200);
+}
+
+TEST_F(CloudAccounts, OneAddressSignsUpTwentyAccountsAnHour) {
+    const auto signUpFrom = [this](const std::string& peer, const std::string& username) {
+        peer_ = peer;
+        const Pending pending = startSignUp(username, username + "@example.org");
+        runtime_.finishJobs();
+        return pending.answer->value().status;
+    };
+    const auto burst = [this](const std::string& name) {
+        peer_ = "192.0.2.7";
+        std::vector<Pending> signUps;
+        for (int i = 0; i < 12; ++i) {
+            const std::string username = name + std::to_string(i);
+            signUps.push_back(startSignUp(username, username + "@example.org"));
+        }
+        runtime_.finishJobs();
+        return tally(signUps);
+    };
+    // At once, as many as may wait for the hasher; those turned away for that do not count.
+    EXPECT_THAT(burst("a"), ElementsAre(Pair("201/", 9), Pair("429/100", 3)));
+    for (int i = 0; i < 6; ++i) ASSERT_EQ(signUpFrom("192.0.2.7", "b" + std::to_string(i)), 201) << i;
+    EXPECT_THAT(burst("c"), ElementsAre(Pair("201/", 5), Pair("429/100", 7)));
+    EXPECT_EQ(signUpFrom("192.0.2.7", "b"), 429);
+    EXPECT_EQ(signUpFrom("192.0.2.8", "c"), 201);
+    runtime_.advance(1h);
+    EXPECT_EQ(signUpFrom("192.0.2.7", "d"), 201);
+    // A social sign-up is not one of them.
+    EXPECT_EQ(logInSocially("1001", socialToken("1001")).status, 201);
+}
+
+TEST_F(CloudAccounts, ANameThatNobodyHasIsHashedAsAnyOther) {
+    signUp("ann");
+    const std::string social = socialAccount("1001").id;
+    const int before = runtime_.hashes();
+    EXPECT_EQ(logIn("nobody", "sesame").error(), "404/101");
+    EXPECT_EQ(logIn("ann", "guess").error(), "404/101");
+    EXPECT_EQ(runtime_.hashes() - before, 2);
 }
 
 TEST_F(CloudAccounts, ResetMailsAreBoundedPerMailboxAndPerAddress) {

@@ -104,14 +104,20 @@ Json BackendFixture::run(const Account& caller, const std::string& function, con
 }
 
 Account BackendFixture::signUp(const std::string& username, const std::string& fullName) {
-    return accountIn(cloud("POST", "/users",
-                           {{"username", username},
-                            {"password", "sesame"},
-                            {"email", username + "@example.org"},
-                            {"uFullName", fullName},
-                            {"uLType", "E"},
-                            {"uAge", 0},
-                            {"uST", "N"}}));
+    // Each from an address of its own, as one address has only so many.
+    const int number = signUps_++;
+    const std::string peer = std::exchange(
+        peer_, "198.18." + std::to_string(number / 250) + "." + std::to_string(1 + number % 250));
+    const Answer answer = cloud("POST", "/users",
+                                {{"username", username},
+                                 {"password", "sesame"},
+                                 {"email", username + "@example.org"},
+                                 {"uFullName", fullName},
+                                 {"uLType", "E"},
+                                 {"uAge", 0},
+                                 {"uST", "N"}});
+    peer_ = peer;
+    return accountIn(answer);
 }
 
 Answer BackendFixture::logIn(const std::string& username, const std::string& password) {

@@ -78,6 +78,7 @@ protected:
     std::string peer_ = "192.0.2.1";
     /// How much room there is to hold each answer while its caller takes it; none set for all it needs.
     std::function<size_t(size_t)> answerRoom_;
+    int signUps_ = 0;
     ManualRuntime runtime_;
     std::optional<Backend> backend_;
 };

@@ -26,6 +26,9 @@ public:
         jobs_.push_back({worker, std::move(work), std::move(done)});
     }
 
+    /// One at a time, so that a test says in which order they end.
+    size_t threadsOf(Worker) const override { return 1; }
+
     void fillRandom(std::span<unsigned char> bytes) override {
         std::ranges::generate(bytes, std::ref(random_));
     }
@@ -42,6 +45,26 @@ public:
     void finishJobs() {
         while (!jobs_.empty()) finishJob();
     }
+
+    /// Runs the jobs of one worker, also those that they add, and leaves the others waiting.
+    void finishJobsOf(Worker worker) {
+        for (auto job = jobs_.begin(); job != jobs_.end();) {
+            if (job->worker != worker) {
+                ++job;
+                continue;
+            }
+            Job taken = std::move(*job);
+            const auto at = job - jobs_.begin();
+            jobs_.erase(job);
+            taken.work();
+            taken.done();
+            if (worker == Worker::Hashing) ++hashes_;
+            job = jobs_.begin() + at;
+        }
+    }
+
+    /// The jobs handed to a worker that have not run yet.
+    size_t pendingJobs() const { return jobs_.size(); }
 
     /// The jobs run for the hashing worker so far.
     int hashes() const { return hashes_; }

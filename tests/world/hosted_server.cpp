@@ -36,6 +36,8 @@ public:
         });
     }
 
+    size_t threadsOf(Worker) const override { return 1; }
+
     void fillRandom(std::span<unsigned char> bytes) override {
         for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(random_.between(0, 255));
     }

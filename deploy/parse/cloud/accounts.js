@@ -67,6 +67,20 @@ export async function findStoredSpelling({ path, body }, response, next) {
   next();
 }
 
+/** A name or an address that is taken costs no hash. Parse Server would hash the password before it looks. */
+export async function refuseTakenNames(request, response, next) {
+  const { method, path, body } = request;
+  if (method === 'POST' && path === '/users' && body?.authData === undefined) {
+    const [taken] = await sql`
+      SELECT coalesce(lower(username) = lower(${textOf(body?.username)}), false) AS name FROM "_User"
+      WHERE lower(username) = lower(${textOf(body?.username)}) OR lower(email) = lower(${textOf(body?.email)})
+      ORDER BY 1 DESC LIMIT 1`;
+    if (taken?.name) refuse('USERNAME_TAKEN', 'Account already exists for this username.');
+    if (taken) refuse('EMAIL_TAKEN', 'Account already exists for this email address.');
+  }
+  next();
+}
+
 async function holderOf(accessToken) {
   if (!settings.graphUrl) return undefined;
   const query = new URLSearchParams({ fields: 'id', access_token: accessToken });

@@ -80,6 +80,10 @@ export const createTables = () =>
     await sql`CREATE INDEX IF NOT EXISTS profile_photos_by_expiry ON profile_photos (expires)`;
     await sql`CREATE INDEX IF NOT EXISTS sessions_by_token ON "_Session" ("sessionToken")`;
     await sql`CREATE INDEX IF NOT EXISTS users_by_social_id ON "_User" ("uFbId")`;
+    // Parse Server looks for a taken name or address without regard to case, but two sign-ups at the same
+    // moment both find none. These names tell it which was taken.
+    await sql`CREATE UNIQUE INDEX IF NOT EXISTS folded_unique_username ON "_User" (lower(username))`;
+    await sql`CREATE UNIQUE INDEX IF NOT EXISTS folded_unique_email ON "_User" (lower(email))`;
     await sql`CREATE INDEX IF NOT EXISTS vesks_by_receiver ON "RecentVesk" (receiver)`;
     await keepGroupPeople(sql);
     await sql`CREATE INDEX IF NOT EXISTS reports_by_reporter ON "UserReport" ("fromUserId", "createdAt")`;

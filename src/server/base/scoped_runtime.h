@@ -22,6 +22,7 @@ public:
         runtime_.offload(worker, guard(std::move(work)), guard(std::move(done)));
     }
 
+    size_t threadsOf(Worker worker) const override { return runtime_.threadsOf(worker); }
     void fillRandom(std::span<unsigned char> bytes) override { runtime_.fillRandom(bytes); }
 
     std::function<void()> guard(std::function<void()> action) const {

@@ -29,9 +29,11 @@ std::string lastForwarded(std::string_view forwarded) {
     return addresses.empty() ? std::string() : addresses.back();
 }
 
+constexpr unsigned short kSubscriberPrefix = 56;
+
 std::string keyOf(const ip::address& address) {
     if (address.is_v4()) return address.to_string();
-    return ip::make_network_v6(address.to_v6(), 64).canonical().to_string();
+    return ip::make_network_v6(address.to_v6(), kSubscriberPrefix).canonical().to_string();
 }
 
 }  // namespace

@@ -1,41 +1,70 @@
 #include "server/base/taking_turns.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quimbly::server {
 
-bool TakingTurns::submit(const std::string& party, std::function<void()> work, std::function<void()> done) {
+TakingTurns::~TakingTurns() {
+    for (auto& [party, queue] : waiting_) {
+        for (Piece& piece : queue) piece.expiry();
+    }
+}
+
+bool TakingTurns::submit(const std::string& party, std::function<void()> work, std::function<void()> done,
+                         std::function<void()> late) {
     auto& queue = waiting_[party];
-    if (queue.size() >= mostPerParty_ || waitingInAll_ >= mostInAll_) {
+    if (queue.size() >= bounds_.mostPerParty || waitingInAll_ >= bounds_.mostInAll) {
         if (queue.empty()) waiting_.erase(party);
         return false;
     }
     if (queue.empty()) turns_.push_back(party);
-    queue.push_back({std::move(work), std::move(done)});
+    const uint64_t id = nextId_++;
+    Cancel expiry = runtime_.after(bounds_.longestWait, [this, party, id] { giveUp(party, id); });
+    queue.push_back({id, std::move(work), std::move(done), std::move(late), std::move(expiry)});
     ++waitingInAll_;
-    if (!busy_) startNext();
+    startNext();
     return true;
 }
 
 void TakingTurns::startNext() {
-    busy_ = !turns_.empty();
-    if (!busy_) return;
-    const std::string party = std::move(turns_.front());
-    turns_.pop_front();
-    auto& queue = waiting_.at(party);
-    Piece piece = std::move(queue.front());
-    queue.pop_front();
+    while (running_ < bounds_.atOnce && !turns_.empty()) {
+        const std::string party = std::move(turns_.front());
+        turns_.pop_front();
+        auto& queue = waiting_.at(party);
+        Piece piece = std::move(queue.front());
+        queue.pop_front();
+        --waitingInAll_;
+        if (queue.empty()) {
+            waiting_.erase(party);
+        } else {
+            turns_.push_back(party);
+        }
+        piece.expiry();
+        ++running_;
+        runtime_.offload(worker_, std::move(piece.work), [this, done = std::move(piece.done)] {
+            --running_;
+            // The next piece starts first, so that the worker is not idle while this one is answered.
+            startNext();
+            done();
+        });
+    }
+}
+
+void TakingTurns::giveUp(const std::string& party, uint64_t id) {
+    const auto found = waiting_.find(party);
+    if (found == waiting_.end()) return;
+    auto& queue = found->second;
+    const auto piece = std::ranges::find(queue, id, &Piece::id);
+    if (piece == queue.end()) return;
+    const std::function<void()> late = std::move(piece->late);
+    queue.erase(piece);
     --waitingInAll_;
     if (queue.empty()) {
-        waiting_.erase(party);
-    } else {
-        turns_.push_back(party);
+        waiting_.erase(found);
+        std::erase(turns_, party);
     }
-    runtime_.offload(worker_, std::move(piece.work), [this, done = std::move(piece.done)] {
-        // The next piece starts first, so that the worker is not idle while this one is answered.
-        startNext();
-        done();
-    });
+    late();
 }
 
 }  // namespace quimbly::server

@@ -1,6 +1,7 @@
 #include "server/cloud/accounts.h"
 
 #include "server/base/secrets.h"
+#include "server/base/sender.h"
 #include "server/base/text.h"
 #include "server/cloud/tokens.h"
 
@@ -9,6 +10,9 @@ namespace {
 
 constexpr size_t kLongestUsername = 128;
 constexpr size_t kLargestSignIn = 16 << 10;
+/// Enough for a family or an office behind one address; a crowd needs many addresses for many accounts.
+constexpr size_t kSignUpsPerSender = 20;
+constexpr auto kSignUpSpan = std::chrono::hours(1);
 
 [[noreturn]] void refuseLogin() {
     refuse(CloudError::NotFound, "Invalid username/password.");
@@ -41,7 +45,11 @@ Response logOut(UserRequest& request) {
 }  // namespace
 
 Accounts::Accounts(CloudApi& api, Passwords& passwords, LoginLimits& limits, SocialTokenCheck socialIdOf)
-    : context_(api.context()), passwords_(passwords), limits_(limits), socialIdOf_(std::move(socialIdOf)) {
+    : context_(api.context()),
+      passwords_(passwords),
+      limits_(limits),
+      socialIdOf_(std::move(socialIdOf)),
+      signUpsPerSender_(kSignUpSpan) {
     const auto enter = [this](const Call& call) {
         Json fields = cloudBodyOf(*call);
         if (fields.contains("authData")) return logInSocially(call, fields["authData"]);
@@ -70,10 +78,29 @@ void Accounts::signUp(const Call& call, Json fields) {
     fields.erase("password");
     user.change(fields);
 
-    passwords_.hash(call, std::move(password), [this, call, user](std::string hash) mutable {
-        user.passwordHash = std::move(hash);
-        context_.store.answer(call, [this, call, user](Database& db) { return admitNew(db, *call, user); });
-    });
+    const std::string sender = senderOf(*call);
+    const auto requireRoom = [this, call, sender] {
+        if (signUpsPerSender_.count(sender, call->arrival()) >= kSignUpsPerSender) {
+            refuse(CloudError::TooManyRequests, "Too many sign-ups. Try again later.");
+        }
+    };
+    requireRoom();
+    // A name or an address that is taken costs no hash. Saving looks again, as somebody may be quicker.
+    const auto unique = [user](Database& db) {
+        Users(db).requireUnique(user);
+        return true;
+    };
+    const auto start = [this, call, user, sender, password, requireRoom](bool) {
+        requireRoom();
+        passwords_.hash(call, password, [this, call, user](std::string hash) mutable {
+            user.passwordHash = std::move(hash);
+            context_.store.answer(call,
+                                  [this, call, user](Database& db) { return admitNew(db, *call, user); });
+        });
+        // Only once it is queued, as a refusal for load says nothing of the sender.
+        signUpsPerSender_.add(sender, call->arrival());
+    };
+    context_.store.transact(call, unique, start);
 }
 
 void Accounts::logIn(const Call& call) {
@@ -81,19 +108,25 @@ void Accounts::logIn(const Call& call) {
     // Refused here, before anything is looked up, when the address may not try; counted once the last step
     // that holds it has ended.
     const auto attempt = limits_.start(*call);
-    const auto find = [username = textOf(fields, "username")](Database& db) {
+    const auto find = [username = textOf(fields, "username")](Database& db) -> std::optional<User> {
         auto user = Users(db).withUsername(username);
-        if (!user || user->passwordHash.empty()) refuseLogin();
-        return std::move(*user);
+        if (!user || user->passwordHash.empty()) return std::nullopt;
+        return user;
     };
-    const auto check = [this, call, find, attempt, password = textOf(fields, "password")](const User& found) {
-        attempt->isFor(found.id);
-        passwords_.verify(call, password, found.passwordHash,
-                          [this, call, find, found, attempt](bool correct) {
-                              if (!correct) refuseLogin();
-                              attempt->succeeded();
-                              admitChecked(call, find, found);
-                          });
+    const auto check = [this, call, find, attempt,
+                        password = textOf(fields, "password")](const std::optional<User>& found) {
+        const auto judge = [this, call, find, found, attempt](bool correct) {
+            if (!correct) {
+                attempt->failed();
+                refuseLogin();
+            }
+            attempt->succeeded();
+            admitChecked(call, find, *found);
+        };
+        // A name that nobody has is hashed too, so that it takes as long to refuse as a wrong password.
+        if (!found) return passwords_.verifyNobody(call, password, judge);
+        attempt->isFor(found->id);
+        passwords_.verify(call, password, found->passwordHash, judge);
     };
     context_.store.transact(call, find, check);
 }
@@ -101,9 +134,9 @@ void Accounts::logIn(const Call& call) {
 void Accounts::admitChecked(const Call& call, const FindUser& find, const User& checked) {
     context_.store.answer(call, [this, call, find, checked](Database& db) {
         // The password may have been reset while it was being checked.
-        const User user = find(db);
-        if (user.passwordHash != checked.passwordHash) refuseLogin();
-        return admit(db, *call, user);
+        const std::optional<User> user = find(db);
+        if (!user || user->passwordHash != checked.passwordHash) refuseLogin();
+        return admit(db, *call, *user);
     });
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "server/base/recent_events.h"
 #include "server/cloud/cloud_api.h"
 #include "server/cloud/login_limits.h"
 #include "server/cloud/passwords.h"
@@ -23,7 +24,7 @@ private:
     void logIn(const Call& call);
     void logInSocially(const Call& call, const Json& authData);
 
-    using FindUser = std::function<User(Database&)>;
+    using FindUser = std::function<std::optional<User>(Database&)>;
     /// Signs in the user whose password has been found right.
     void admitChecked(const Call& call, const FindUser& find, const User& checked);
 
@@ -36,6 +37,8 @@ private:
     Passwords& passwords_;
     LoginLimits& limits_;
     SocialTokenCheck socialIdOf_;
+    /// Those that got as far as the hasher, within the last hour.
+    RecentEvents signUpsPerSender_;
 };
 
 }  // namespace quimbly::server

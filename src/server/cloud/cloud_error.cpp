@@ -17,4 +17,9 @@ Response cloudRefusal(int status, std::string_view text) {
     return jsonResponse({{"code", static_cast<int>(error)}, {"error", text}}, status);
 }
 
+void refuseAsBusy() {
+    const int code = static_cast<int>(CloudError::TooManyRequests);
+    throw Refusal{jsonResponse({{"code", code}, {"error", "The server is busy. Try again later."}}, 503)};
+}
+
 }  // namespace quimbly::server

@@ -30,6 +30,8 @@ enum class CloudError {
 
 /// Ends the request with the error, by throwing a Refusal.
 [[noreturn]] void refuse(CloudError error, std::string_view text);
+/// Ends a request that the server has no time for now. A phone shows its general error and tries later.
+[[noreturn]] void refuseAsBusy();
 
 /// A refusal that the network makes of a request to the cloud, such as of a body past its bound, with the
 /// code that phones read.

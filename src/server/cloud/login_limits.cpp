@@ -72,10 +72,11 @@ void LoginLimits::Attempt::isFor(const std::string& userId) {
 }
 
 LoginLimits::Attempt::~Attempt() {
-    counts_->senders.leave(sender_, arrival_, !succeeded_);
+    const bool failed = outcome_ == Outcome::Failed;
+    counts_->senders.leave(sender_, arrival_, failed);
     if (account_.empty()) return;
-    counts_->accounts.leave(account_, arrival_, !succeeded_);
-    if (succeeded_) counts_->accounts.forget(account_);
+    counts_->accounts.leave(account_, arrival_, failed);
+    if (outcome_ == Outcome::Succeeded) counts_->accounts.forget(account_);
 }
 
 }  // namespace quimbly::server

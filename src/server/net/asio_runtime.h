@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <thread>
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/thread_pool.hpp>
 
@@ -7,7 +10,8 @@
 
 namespace quimbly::server {
 
-/// The real clock, real chance and two worker threads beside the one that runs `io`.
+/// The real clock, real chance, and workers on threads beside the one that runs `io`: one for the disk and
+/// some for hashing.
 class AsioRuntime final : public Runtime {
 public:
     explicit AsioRuntime(boost::asio::io_context& io) : io_(io) {}
@@ -16,6 +20,7 @@ public:
     Cancel after(std::chrono::milliseconds delay, std::function<void()> action) override;
     void offload(Worker worker, std::function<void()> work, std::function<void()> done) override;
     void fillRandom(std::span<unsigned char> bytes) override;
+    size_t threadsOf(Worker worker) const override { return worker == Worker::Disk ? 1 : hashingThreads_; }
 
     /// Waits for the work in hand and drops the rest. Must come before the end of whatever that work uses.
     void stopWorkers();
@@ -23,8 +28,9 @@ public:
 private:
     boost::asio::io_context& io_;
     boost::asio::thread_pool disk_{1};
-    /// One hash at a time, as each takes 64 MiB.
-    boost::asio::thread_pool hashing_{1};
+    /// Half the cores, and no more than four, as each hash takes 64 MiB and the channels need cores too.
+    size_t hashingThreads_ = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+    boost::asio::thread_pool hashing_{hashingThreads_};
 };
 
 }  // namespace quimbly::server
