@@ -35,9 +35,20 @@ protected:
         return run(caller, "getgroups", {{"uGroups", {group_, "unknown", group_, 7}}});
     }
 
+    /// People who sign up from an address each, named NAME0, NAME1, ...
+    Json newPeople(const std::string& name, int count, const std::string& fullName = "N") {
+        Json list = Json::array();
+        for (int n = 0; n < count; ++n) {
+            peer_ = fmt::format("198.18.{}.{}", n / 250, n % 250 + 1);
+            const Account account = signUp(fmt::format("{}{}", name, n));
+            list.push_back({{"uid", account.id}, {"fbid", account.id}, {"name", fullName}, {"ltype", "E"}});
+        }
+        return list;
+    }
+
     /// Works on the stored data while the server is stopped, as an older server or a broken disk would leave
     /// it.
-    void meddle(const char* sql) {
+    void meddle(const std::string& sql) {
         backend_.reset();
         takeOutNewestVersion();
         SQLite::Database(folder_ / "data" / "quimbly.sqlite", SQLite::OPEN_READWRITE).exec(sql);
@@ -90,19 +101,43 @@ TEST_F(CloudGroups, OnlyPeopleWhoExistAreInvitedAndAGroupStopsAtAThousand) {
     EXPECT_EQ(invite(owner_, someone).status, 200);
     EXPECT_THAT(column(seenBy(owner_)[0]["gReqUsers"], "uid"), ElementsAre(guest_.id, stranger_.id));
 
-    // Three are in it; 997 more fill it. Each signs up from an address of their own.
-    Json invitees = Json::array();
-    for (int n = 0; n < 997; ++n) {
-        peer_ = fmt::format("198.18.{}.{}", n / 250, n % 250 + 1);
-        invitees.push_back(people({signUp(fmt::format("filler{}", n))})[0]);
-    }
-    EXPECT_EQ(invite(owner_, invitees).status, 200);
+    // Three are in it; 997 more fill it.
+    EXPECT_EQ(invite(owner_, newPeople("filler", 997)).status, 200);
     EXPECT_EQ(seenBy(owner_)[0]["gReqUsers"].size(), 999);
     const Account late = signUp("late");
     EXPECT_EQ(invite(owner_, people({late})).error(), "400/141");
     // Someone who leaves makes room for one more.
     change(stranger_, "DEL");
     EXPECT_EQ(invite(owner_, people({late})).status, 200);
+}
+
+TEST_F(CloudGroups, AMemberOfManyFullGroupsGetsThemInRepliesThatAPhoneTakes) {
+    const Json crowd = newPeople("member", 998, std::string(254, 'n'));
+    ASSERT_EQ(invite(owner_, Json(crowd.begin(), crowd.begin() + 500)).status, 200);
+    ASSERT_EQ(invite(owner_, Json(crowd.begin() + 500, crowd.end())).status, 200);
+    // As if the owner had made it 220 times over, which takes a while.
+    meddle(fmt::format(R"sql(
+        WITH RECURSIVE copy (n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM copy WHERE n < 219)
+        INSERT INTO groups SELECT id || n, json_set(row, '$.objectId', id || n) FROM groups, copy WHERE id = '{0}';
+        WITH RECURSIVE copy (n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM copy WHERE n < 219)
+        INSERT INTO group_people SELECT group_id || n, user, member FROM group_people, copy
+        WHERE group_id = '{0}';)sql",
+                       group_));
+    std::vector<std::string> asked = {group_};
+    for (int n = 1; n < 220; ++n) asked.push_back(group_ + std::to_string(n));
+    const std::string reply = cloud("POST", "/functions/getgroups", {{"uGroups", asked}}, owner_).body;
+    EXPECT_LE(reply.size(), 64u << 20);
+    std::vector<std::string> got;
+    const std::string_view key = R"("objectId":")";
+    for (size_t at = reply.find(key); at != std::string::npos; at = reply.find(key, at)) {
+        at += key.size();
+        got.push_back(reply.substr(at, reply.find('"', at) - at));
+    }
+    ASSERT_THAT(got, AllOf(SizeIs(Gt(100)), SizeIs(Lt(asked.size()))));
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), asked.begin()));
+    // The rest are there when asked for by themselves.
+    const std::vector<std::string> rest(asked.begin() + static_cast<std::ptrdiff_t>(got.size()), asked.end());
+    EXPECT_EQ(column(run(owner_, "getgroups", {{"uGroups", rest}}), "objectId"), rest);
 }
 
 TEST_F(CloudGroups, TextsOfAGroupAreNoLongerThanAProfiles) {

@@ -8,6 +8,9 @@ import { settings } from '../settings.js';
 // Functions and triggers are filed under the app's id, and are defined before the server is made.
 Parse.initialize(settings.appId);
 
+/** What a phone takes in one reply (its `maxReplyBytes`). */
+export const LARGEST_REPLY = 64 << 20;
+
 export function refuse(code, text) {
   throw new Parse.Error(Parse.Error[code], text);
 }

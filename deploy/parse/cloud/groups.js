@@ -1,5 +1,5 @@
 import { LONGEST_TEXT, userWithId } from './accounts.js';
-import { define, listOf, onCreate, refuse, tagOf, textOf } from './api.js';
+import { LARGEST_REPLY, define, listOf, onCreate, refuse, tagOf, textOf } from './api.js';
 import { sql, transaction } from './database.js';
 
 /**
@@ -99,14 +99,21 @@ export async function groupNameFor(id, uid) {
   return group ? textOf(group.gName) : undefined;
 }
 
-/** A group is read only for its members. */
+/**
+ * A group is read only for its members, and they get their groups in the order asked, as many as fit into what a
+ * phone takes in one reply. A group is as long as its lists and at most a few KiB of texts and names.
+ */
 define('getgroups', async (caller, { uGroups }) => {
   const ids = listOf(uGroups).map(textOf);
   const groups = await sql`
-    SELECT "Zezavezod".* FROM group_people JOIN "Zezavezod" ON "objectId" = group_id
-    WHERE group_id = ANY(${ids}) AND uid = ${caller.objectId} AND member
-    ORDER BY array_position(${ids}, group_id)`;
-  return groups.map(shown);
+    SELECT * FROM (
+      SELECT "Zezavezod".*, sum(octet_length("gUsers"::text) + octet_length("gReqUsers"::text) + 4096)
+        OVER (ORDER BY array_position(${ids}, group_id)) AS reach
+      FROM group_people JOIN "Zezavezod" ON "objectId" = group_id
+      WHERE group_id = ANY(${ids}) AND uid = ${caller.objectId} AND member) AS asked
+    WHERE reach <= ${LARGEST_REPLY}
+    ORDER BY reach`;
+  return groups.map(({ reach, ...group }) => shown(group));
 });
 
 function join(group, caller, name) {

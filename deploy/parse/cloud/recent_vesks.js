@@ -1,12 +1,12 @@
 import { idForTag, userWithId } from './accounts.js';
-import { define, listOf, onCreate, refuse, tagOf, textOf, textsOf } from './api.js';
+import { LARGEST_REPLY, define, listOf, onCreate, refuse, tagOf, textOf, textsOf } from './api.js';
 import { runDefinitions, sql, transaction } from './database.js';
 import { groupNameFor } from './groups.js';
 import { VESK_TEXTS } from './schema.js';
 import { HANDED_OUT_LIFETIME, photoNamesIn } from './vesk_photos.js';
 
-/** What a phone takes in one reply (its `maxReplyBytes`). A fetch hands out no more; the rest waits. */
-const LARGEST_FETCH = 64 << 20;
+/** A fetch hands out no more than a phone takes; the rest waits. */
+const LARGEST_FETCH = LARGEST_REPLY;
 /** For the wrapper of a reply, and for what a row gains when it is stored: its id and time. */
 const REPLY_SPARE = 1 << 10;
 const ROW_SPARE = 1 << 10;

@@ -11,6 +11,8 @@
 namespace quimbly::server {
 
 inline const std::string kCloudPath = "/parse/1";
+/// What a phone takes in one reply (its `HttpRequest::maxReplyBytes`).
+constexpr size_t kLargestReply = 64 << 20;
 
 /// A signed-in user's request, inside its transaction on the disk worker.
 struct UserRequest {

@@ -29,6 +29,8 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Group, objectId, createdAt, gName, oObjId, oF
 /// writes the group's row anew, takes a moment.
 constexpr size_t kMostPeople = 1000;
 
+constexpr std::string_view kReplyEnd = "]}";
+
 /// Where a user stands in a group, which the table of people tells without reading the group's row. In
 /// ascending order.
 enum class Standing { Outside, Invited, Member };
@@ -137,21 +139,33 @@ Response createGroup(UserRequest& request) {
     return jsonResponse(created, 201);
 }
 
-/// One statement for however many ids are asked, and a group is read only for its members.
-Json getgroups(UserRequest& request, const Json& parameters) {
-    Json groups = Json::array();
+/// One statement for however many ids are asked, and a group is read only for its members. Each goes into the
+/// reply as it is stored, in the order asked, as long as the reply stays within what a phone takes.
+Response getgroups(UserRequest& request) {
+    const Json parameters = request.body();
     const Json& ids = memberOf(parameters, "uGroups");
-    if (!ids.is_array()) return groups;
-    Query found(request.db, R"sql(
-        SELECT groups.row
-        FROM (SELECT value AS id, min(key) AS place FROM json_each(?1) WHERE type = 'text' GROUP BY value)
-            AS asked
-        JOIN group_people ON group_id = asked.id AND user = ?2 AND member
-        JOIN groups ON groups.id = asked.id
-        ORDER BY asked.place)sql",
-                ids.dump(), request.caller.id);
-    while (found.next()) groups.push_back(Json::parse(found.text(0)));
-    return groups;
+    std::string reply = R"({"result":[)";
+    if (ids.is_array()) {
+        Query found(request.db, R"sql(
+            SELECT groups.row
+            FROM (SELECT value AS id, min(key) AS place FROM json_each(?1) WHERE type = 'text' GROUP BY value)
+                AS asked
+            JOIN group_people ON group_id = asked.id AND user = ?2 AND member
+            JOIN groups ON groups.id = asked.id
+            ORDER BY asked.place)sql",
+                    ids.dump(), request.caller.id);
+        const size_t start = reply.size();
+        while (found.next()) {
+            const size_t before = reply.size();
+            if (before > start) reply += ',';
+            found.appendText(0, reply);
+            if (reply.size() + kReplyEnd.size() > kLargestReply) {
+                reply.resize(before);
+                break;
+            }
+        }
+    }
+    return {.body = reply.append(kReplyEnd)};
 }
 
 Json join(UserRequest& request, Group group, const std::string& name) {
@@ -209,7 +223,7 @@ std::optional<std::string> groupNameFor(Database& db, const std::string& groupId
 
 void addGroups(CloudApi& api) {
     api.signedIn("POST", "/classes/Zezavezod", createGroup);
-    api.function("getgroups", getgroups);
+    api.signedIn("POST", "/functions/getgroups", getgroups);
     api.function("changegroup", changegroup);
     api.function("tgaddrequested", tgaddrequested);
 }

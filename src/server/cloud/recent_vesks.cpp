@@ -19,9 +19,8 @@ namespace {
 constexpr size_t kLargestRow = 16 << 20;
 /// A row as it is kept may be longer than as it was sent: "1e9" is written out as "1000000000.0".
 constexpr size_t kLargestKept = kLargestRow + (64 << 10);
-/// What a phone takes in one reply (its `HttpRequest::maxReplyBytes`). A fetch hands out no more; the rest
-/// waits.
-constexpr size_t kLargestFetch = 64 << 20;
+/// A fetch hands out no more than a phone takes; the rest waits.
+constexpr size_t kLargestFetch = kLargestReply;
 static_assert(kLargestKept + 64 < kLargestFetch, "every row must fit into a reply of its own");
 /// What one sender may have waiting for one receiver, so that nobody can crowd out everybody else's rows: two
 /// of the largest.
