@@ -16,6 +16,8 @@ App::App(Device& device, Settings settings)
     social::addScenes(app);
     account::addScenes(app);
 
+    // Snippets are kept no longer than their vesk, but a run can stop in the middle of one.
+    app.filehandling.clearTBFiles();
     app.music.checkSpotifyToken();
     app.incoming.registerForPush();
     app.pushTags.removeStale();

@@ -63,7 +63,8 @@ TEST_F(Photo, LeavingDeletesThePhotosStillOnTheirWayAndFetchesNoMore) {
     ada.answer(1);
     world.run(15s);
     ASSERT_FALSE(ada.shows(scene::veskactive));
-    EXPECT_THAT(temporaryFiles(ada), ElementsAre("tb1.mp3"));
+    // A snippet left there goes as well.
+    EXPECT_THAT(temporaryFiles(ada), IsEmpty());
     EXPECT_THAT(temporaryFiles(bram), IsEmpty());
     EXPECT_THAT(bram.link.sentTo("deletepic"), IsEmpty());
 }

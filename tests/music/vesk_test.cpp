@@ -14,6 +14,17 @@ std::string playing(Phone& phone) {
     return phone.hardware.audio.channels[tbPlayChannel];
 }
 
+/// The snippets' files in the temporary and caches folders.
+std::vector<std::string> downloaded(Phone& phone) {
+    std::vector<std::string> names;
+    for (const Folder folder : {Folder::Temporary, Folder::Caches}) {
+        for (const std::string& name : phone.hardware.files.list(folder)) {
+            if (name.starts_with("tb")) names.push_back(name);
+        }
+    }
+    return names;
+}
+
 void go(Phone& phone) {
     phone.tap(tBTBGo);
     phone.wait(200ms);
@@ -90,6 +101,9 @@ TEST_F(MusicInAVesk, ASnippetKeptFromThePopupCanBePlayedBack) {
     ASSERT_THAT(kept, SizeIs(1));
     EXPECT_GE(kept[0].timeCreated, EventLoop::kEpoch);
     world.run(16s);
+    // Once it has played, a favourite keeps its files among the documents, and nothing else.
+    EXPECT_THAT(downloaded(bram), IsEmpty());
+    EXPECT_TRUE(bram.hardware.files.exists({Folder::Documents, heard}));
 
     bram.chooseTool(Tool::Music);
     bram.drag({300, 400}, {20, 400});
@@ -143,6 +157,63 @@ TEST_F(MusicInAVesk, APartnersSnippetNamesNoOtherFileAndNoOtherScheme) {
     receive({.id = "a", .snipAudio = "http://music.test/a", .snipPic = "-", .duration = 30000});
     EXPECT_EQ(playing(bram), "tba.mp3");
     EXPECT_TRUE(bram.sees("images/tb/defpic.png"));
+}
+
+TEST_F(MusicInAVesk, APartnersFloodOfSnippetsLeavesOnlyTheOneThatPlays) {
+    bram.link.answer("music.test", {200, "\xff\xfb\x90" + std::string(64 << 10, 'x')});
+    for (int n = 1; n <= 30; ++n) {
+        const std::string id = "s" + std::to_string(n);
+        receive({.id = id,
+                 .snipAudio = "http://music.test/" + id,
+                 .snipPic = "http://music.test/" + id + ".jpg",
+                 .duration = 30000});
+        ASSERT_EQ(playing(bram), "tb" + id + ".mp3");
+        ASSERT_THAT(downloaded(bram), UnorderedElementsAre("tb" + id + ".mp3", "tbpic" + id + ".jpg")) << n;
+        world.run(800ms);
+    }
+    world.run(15s);
+    EXPECT_EQ(playing(bram), "");
+    EXPECT_THAT(downloaded(bram), IsEmpty());
+}
+
+TEST_F(MusicInAVesk, NoDownloadOutlivesTheVeskNorARunThatStopped) {
+    // A partner's snippet overtaken by the next, one that plays, and one still on its way when the vesk ends.
+    bram.link.holdUp = [](const HttpRequest& request) {
+        return request.url.find("late") != std::string::npos ? 5s : 0ms;
+    };
+    bram.link.answer("music.test", {200, kTune});
+    const TbFavEntry late{
+        .id = "late", .snipAudio = "http://music.test/late", .snipPic = "-", .duration = 30000};
+    receive(late);
+    receive({.id = "a", .snipAudio = "http://music.test/a", .snipPic = "-", .duration = 30000});
+    world.run(6s);
+    ASSERT_THAT(downloaded(bram), ElementsAre("tba.mp3"));
+    receive(late);
+
+    // The covers of a search, and of one whose downloads have not ended, and the snippet chosen from it.
+    ada.chooseTool(Tool::Music);
+    go(ada);
+    ASSERT_THAT(downloaded(ada), SizeIs(2));
+    ada.link.holdUp = [](const HttpRequest& request) {
+        return request.url.find("/demo/") != std::string::npos ? 5s : 0ms;
+    };
+    go(ada);
+    ada.tap(kMystery);
+
+    bram.leaveVesk();
+    ASSERT_TRUE(world.runUntil([&] { return ada.hasAlert(); }));
+    ada.answer(1);
+    world.run(10s);
+    EXPECT_THAT(downloaded(ada), IsEmpty());
+    EXPECT_THAT(downloaded(bram), IsEmpty());
+
+    bram.quit();
+    bram.hardware.files.write({Folder::Temporary, "tbx.mp3"}, kTune);
+    bram.hardware.files.write({Folder::Caches, "tbpicx.jpg"}, "a cover");
+    bram.hardware.files.write({Folder::Documents, "tbx.mp3"}, kTune);
+    bram.restart();
+    EXPECT_THAT(downloaded(bram), IsEmpty());
+    EXPECT_TRUE(bram.hardware.files.exists({Folder::Documents, "tbx.mp3"}));
 }
 
 TEST_F(MusicInAVesk, APlaylistServesSeveralSearchesUntilTheSelectionChanges) {

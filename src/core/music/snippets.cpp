@@ -17,18 +17,29 @@ Image addCover(const Group& parent, const File& cover, Point centre, double side
     return image ? image : parent.addImage("images/tb/defpic.png", centre, square(side));
 }
 
-void Snippets::downloadAudio(const TrackEntry& track, std::function<void(bool)> done) {
-    app_.engine.network.download(track.snipAudio, SnippetFiles::downloaded(track.id).audio, kLargestFile,
-                                 [this, done = std::move(done)](bool stored) {
-                                     app_.state.music.newTBDownloaded |= stored;
-                                     if (!stored) spdlog::warn("ERROR IN DOWNLOADING TRACK");
-                                     done(stored);
-                                 });
+Callback Snippets::downloadAudio(const TrackEntry& track, std::function<void(bool)> done) {
+    return download(track.snipAudio, SnippetFiles::downloaded(track.id).audio,
+                    [this, done = std::move(done)](bool stored) {
+                        app_.state.music.newTBDownloaded |= stored;
+                        if (!stored) spdlog::warn("ERROR IN DOWNLOADING TRACK");
+                        done(stored);
+                    });
 }
 
-void Snippets::downloadCover(const TrackEntry& track, std::function<void(bool)> done) {
-    app_.engine.network.download(track.snipPic, SnippetFiles::downloaded(track.id).cover, kLargestFile,
-                                 std::move(done));
+Callback Snippets::downloadCover(const TrackEntry& track, std::function<void(bool)> done) {
+    return download(track.snipPic, SnippetFiles::downloaded(track.id).cover, std::move(done));
+}
+
+Callback Snippets::download(const std::string& url, const File& file, std::function<void(bool)> done) {
+    const int id = ++lastDownload_;
+    downloading_[id] = app_.engine.network.download(url, file, kLargestFile,
+                                                    [this, id, done = std::move(done)](bool stored) {
+                                                        downloading_.erase(id);
+                                                        if (done) done(stored);
+                                                    });
+    return [this, id] {
+        if (const auto found = downloading_.extract(id)) found.mapped()();
+    };
 }
 
 void Snippets::downloadCovers(const std::vector<TrackEntry>& tracks, Callback done) {
@@ -54,6 +65,17 @@ void Snippets::addFavourite(const TrackEntry& track, std::function<void(bool)> d
         app_.loadsave.updateTBFavs(track);
         done(true);
     });
+}
+
+void Snippets::forget(const std::string& id) {
+    const auto files = SnippetFiles::downloaded(id);
+    app_.device.files.remove(files.audio);
+    app_.device.files.remove(files.cover);
+}
+
+void Snippets::clearDownloads() {
+    for (const auto& [id, hangUp] : std::exchange(downloading_, {})) hangUp();
+    app_.filehandling.clearTBFiles();
 }
 
 void Snippets::removeFavourite(const std::string& id) {

@@ -37,9 +37,12 @@ Image addCover(const Group& parent, const File& cover, Point centre, double side
 class Snippets {
 public:
     explicit Snippets(Context& app) : app_(app) {}
+    Snippets(const Snippets&) = delete;
+    Snippets& operator=(const Snippets&) = delete;
 
-    void downloadAudio(const TrackEntry& track, std::function<void(bool stored)> done);
-    void downloadCover(const TrackEntry& track, std::function<void(bool stored)> done);
+    /// These two give what hangs up, after which `done` is not called and no file is written.
+    Callback downloadAudio(const TrackEntry& track, std::function<void(bool stored)> done);
+    Callback downloadCover(const TrackEntry& track, std::function<void(bool stored)> done);
     /// All at once. `done` is called when every download has ended, however it did.
     void downloadCovers(const std::vector<TrackEntry>& tracks, Callback done);
 
@@ -48,8 +51,18 @@ public:
     void addFavourite(const TrackEntry& track, std::function<void(bool stored)> done);
     void removeFavourite(const std::string& id);
 
+    /// Deletes the files of a snippet that was downloaded, and that has done playing; a favourite's stay.
+    void forget(const std::string& id);
+    /// Hangs up every download under way, so that none writes a file any more, and deletes all the
+    /// downloaded files, also those left by an earlier run.
+    void clearDownloads();
+
 private:
+    Callback download(const std::string& url, const File& file, std::function<void(bool stored)> done);
+
     Context& app_;
+    std::map<int, Callback> downloading_;
+    int lastDownload_ = 0;
 };
 
 }  // namespace quimbly

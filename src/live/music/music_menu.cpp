@@ -67,7 +67,9 @@ void MusicMenu::choose(const TbFavEntry& snippet, SnippetPlayer::Origin origin) 
         vesk_.indicate(Indicator::MenuClosed);
         player_.newveskbeat(snippet, origin);
     });
-    origin == SnippetPlayer::Origin::Favourite ? play(true) : vesk_.app.snippets.downloadAudio(snippet, play);
+    if (origin == SnippetPlayer::Origin::Favourite) return play(true);
+    // The screen's end hangs up what is under way.
+    vesk_.app.snippets.downloadAudio(snippet, play);
 }
 
 }  // namespace quimbly::live

@@ -13,6 +13,12 @@ constexpr Colour kGrey = Colour::grey(0.8);
 
 }  // namespace
 
+SnippetPlayer::~SnippetPlayer() {
+    vesk_.app.device.audio.stop(tbPlayChannel);
+    stopFetching();
+    vesk_.app.snippets.clearDownloads();
+}
+
 void SnippetPlayer::newveskbeat(const TbFavEntry& snippet, Origin origin) {
     if (vesk_.hasAudience()) vesk_.sendNow(encodeStr(snippet));
     play(snippet, origin);
@@ -20,23 +26,41 @@ void SnippetPlayer::newveskbeat(const TbFavEntry& snippet, Origin origin) {
 
 void SnippetPlayer::newremoteveskbeat(const Element& element) {
     const TbFavEntry snippet = decodeStr(element);
-    download_.renew();
+    stopFetching();
+    fetched_ = snippet.id;
     auto coverDone = download_.guard([this, snippet](bool stored) {
-        if (stored) play(snippet, Origin::Download);
+        hangUp_ = {};
+        fetched_.clear();
+        stored ? play(snippet, Origin::Download) : forget(snippet.id);
     });
-    vesk_.app.snippets.downloadAudio(
-        snippet, download_.guard([this, snippet, coverDone](bool stored) mutable {
+    Snippets& snippets = vesk_.app.snippets;
+    hangUp_ = snippets.downloadAudio(
+        snippet, download_.guard([this, &snippets, snippet, coverDone](bool stored) mutable {
             // What cannot be heard is not shown as playing, and so cannot be kept either.
             const auto audio = vesk_.app.device.files.read(SnippetFiles::downloaded(snippet.id).audio);
             stored = stored && audio && looksLikeMp3(*audio);
             if (!stored || snippet.snipPic == kNone) return coverDone(stored);
-            vesk_.app.snippets.downloadCover(snippet, coverDone);
+            hangUp_ = snippets.downloadCover(snippet, coverDone);
         }));
+}
+
+void SnippetPlayer::stopFetching() {
+    download_.renew();
+    if (const Callback hangUp = std::exchange(hangUp_, {})) hangUp();
+    forget(std::exchange(fetched_, {}));
+}
+
+void SnippetPlayer::forget(const std::string& id) {
+    if (!id.empty() && id != playing_) vesk_.app.snippets.forget(id);
 }
 
 void SnippetPlayer::play(const TbFavEntry& snippet, Origin origin) {
     const SnippetFiles files =
         (origin == Origin::Favourite ? SnippetFiles::kept : SnippetFiles::downloaded)(snippet.id);
+    // The one that played before is done with, unless it is the same download again.
+    const auto before =
+        std::exchange(playing_, origin == Origin::Download ? std::optional(snippet.id) : std::nullopt);
+    if (before) forget(*before);
     vesk_.status = StatusCode::DEL;
     vesk_.app.device.audio.play(files.audio, tbPlayChannel);
     flying_.launch(vesk_.layers.play.addSprite("images/tb/tbsheet.png", vesk_.playArea.centre(),
@@ -48,6 +72,7 @@ void SnippetPlayer::play(const TbFavEntry& snippet, Origin origin) {
     end_ = vesk_.visit.after(playingTime(snippet), [this] {
         vesk_.layers.musicPopup.clear();
         vesk_.app.device.audio.stop(tbPlayChannel);
+        if (const auto done = std::exchange(playing_, std::nullopt)) forget(*done);
     });
 }
 
