@@ -369,8 +369,10 @@ TEST_F(FullServer, TheLongestIdleConnectionsMakeRoomForNewOnes) {
 TEST_F(FullServer, PollsHeldFromManyAddressesCannotKeepOutALogin) {
     tcp::socket vesk = open(longPoll("vesk"));
     std::vector<tcp::socket> held;
-    for (int i = 0; i < 120; ++i) held.push_back(open(longPoll(), "127.0.0." + std::to_string(2 + i % 3)));
+    for (int i = 0; i < 300; ++i) held.push_back(open(longPoll(), "127.0.0." + std::to_string(2 + i % 3)));
     const Json ann = signUp("ann");
+    // Those that gave way are let go at once, though their peers hold on to them.
+    EXPECT_LT(openFiles(), 160 - 10);
     EXPECT_TRUE(ann.contains("sessionToken"));
     EXPECT_EQ(post("/login", {{"username", "ann"}, {"password", "sesame"}})["objectId"], ann["objectId"]);
 
@@ -382,7 +384,7 @@ TEST_F(FullServer, PollsHeldFromManyAddressesCannotKeepOutALogin) {
         EXPECT_THAT(rest(std::move(socket)), AllOf(StartsWith("HTTP/1.1 200"), HasSubstr("Connection: close"),
                                                    HasSubstr(R"("m":[])")));
     }
-    EXPECT_GE(early, 40);
+    EXPECT_GE(early, 200);
     EXPECT_EQ(vesk.available(), 0) << "the address that held the least gave way last";
     rest(open(publish("vesk", "42")));
     std::string news;

@@ -232,8 +232,7 @@ private:
                 std::move(request), std::move(destination), [self, keepAlive](Response answer) {
                     self->mailbox_.post(self->commons_.services,
                                         [self, keepAlive, answer = std::move(answer)]() mutable {
-                                            const bool stays = keepAlive && !answer.lastOnConnection;
-                                            self->send(std::move(answer), stays);
+                                            self->send(std::move(answer), keepAlive);
                                         });
                 });
         });
@@ -263,6 +262,8 @@ private:
     /// long as what its reader has taken takes at the slowest rate, and its bytes not yet taken count against
     /// what all answers may hold.
     void send(Response response, bool keepAlive) {
+        givesWay_ = response.lastOnConnection;
+        keepAlive = keepAlive && !givesWay_;
         if (!keepAlive) phase_ = Phase::Closing;
         share_.resize(0);
         head_ = headOf(response, keepAlive);
@@ -299,7 +300,9 @@ private:
         writing_ = false;
         std::exchange(head_, {});
         source_.reset();
-        phase_ == Phase::Closing ? linger() : expectRequest(kIdleLimit);
+        if (phase_ != Phase::Closing) return expectRequest(kIdleLimit);
+        // One that gives way to another ends at once, unless that would reset it.
+        givesWay_&& nothingUnread() ? close() : linger();
     }
 
     /// The next piece, once there is room for it. The wait is not the reader's fault, so it does not count.
@@ -354,6 +357,11 @@ private:
         close();
     }
 
+    bool nothingUnread() {
+        error_code unknown;
+        return input_.empty() && socket_.available(unknown) == 0 && !unknown;
+    }
+
     /// Closing with unread input would reset the connection, and the peer could lose the answer.
     void linger() {
         error_code ignored;
@@ -396,7 +404,8 @@ private:
     size_t largestHeld_ = 0;  ///< of input and body together
     bool listedIdle_ = false;
     bool readingPaused_ = false;
-    size_t declared_ = 0;  ///< the length of the body under way, where its header gave one
+    bool givesWay_ = false;  ///< the answer under way ends the connection to make room for another
+    size_t declared_ = 0;    ///< the length of the body under way, where its header gave one
     Deadline::Clock::time_point bodyStart_;
     std::optional<RequestParser> parser_;
     std::optional<Router::Destination> destination_;
