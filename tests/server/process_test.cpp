@@ -158,11 +158,21 @@ TEST_F(ServerProgram, MalformedAndOversizedRequestsAreRefused) {
 
 TEST_F(ServerProgram, SlowRequestsAreCutOffButALongPollIsNot) {
     tcp::socket held = open(longPoll() + clockRequest_);
+    const std::string upload =
+        cloudHead("/classes/RecentVesk", signUp("ann")["sessionToken"]) + "Content-Length: 16000000\r\n\r\n";
     // However long a body says it is, it has to keep coming.
     tcp::socket slow[] = {open(""), open("GET /real"),
                           open("POST /reset HTTP/1.1\r\nContent-Length: 9\r\n\r\nabc"),
-                          open(cloudHead("/classes/RecentVesk", signUp("ann")["sessionToken"]) +
-                               "Content-Length: 16000000\r\n\r\n" + std::string(10'000, ' '))};
+                          open(upload + std::string(10'000, ' '))};
+    // And as fast as 16 KiB a second on average: at a quarter of that it falls 10 s behind after 13 s.
+    tcp::socket trickled = open(upload);
+    boost::system::error_code cut;
+    for (const auto end = std::chrono::steady_clock::now() + 20s;
+         !cut && std::chrono::steady_clock::now() < end;) {
+        asio::write(trickled, asio::buffer(std::string(1 << 10, ' ')), cut);
+        std::this_thread::sleep_for(250ms);
+    }
+    EXPECT_TRUE(cut) << "a body that came at 4 KiB a second for 20 s";
     EXPECT_THAT(rest(open(clockRequest_)), StartsWith("HTTP/1.1 200"));
     for (tcp::socket& socket : slow) EXPECT_EQ(rest(std::move(socket)), "");
 
