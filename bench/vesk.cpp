@@ -129,6 +129,23 @@ struct LineWatch {
         }
         return sum.count() / count;
     }
+
+    /// How the lag moves over the minute from `start`, in ms a minute: the least-squares slope through the
+    /// mean lags of its six windows of ten seconds. The link's jitter moves each window's mean by tens of
+    /// milliseconds, so that the difference of any two of them shows no trend.
+    double lagTrend(Uptime start) const {
+        constexpr int kWindows = 6;
+        double sumX = 0, sumY = 0, sumXX = 0, sumXY = 0;
+        for (int window = 0; window < kWindows; ++window) {
+            const double minutes = window / 6.0;
+            const double lag = meanLag(start + window * 10s);
+            sumX += minutes;
+            sumY += lag;
+            sumXX += minutes * minutes;
+            sumXY += minutes * lag;
+        }
+        return (kWindows * sumXY - sumX * sumY) / (kWindows * sumXX - sumX * sumX);
+    }
 };
 
 void measureSlowLink() {
@@ -156,11 +173,11 @@ void measureSlowLink() {
     for (const LineWatch& watch : watches) {
         lost += static_cast<double>(watch.lifted.size() - watch.arrived.size());
         lag = std::max(lag, watch.meanLag(start + 50s));
-        growth = std::max(growth, watch.meanLag(start + 50s) - watch.meanLag(start));
+        growth = std::max(growth, watch.lagTrend(start));
     }
     report("vesk_slow_lines_lost", lost);
     report("vesk_slow_lag_ms", lag);
-    report("vesk_slow_lag_growth_ms", growth);
+    report("vesk_slow_lag_growth_ms_per_minute", growth);
 }
 
 void measureLongVesk() {
