@@ -308,6 +308,39 @@ TEST_F(Events, AFetchedCallThatComesWhileAnAcceptedOneWaitsIsMissedUnlessItIsTha
     }
 }
 
+TEST_F(Events, AFetchedCallThatComesWhileAnAcceptedOneWaitsForTheSignInIsMissed) {
+    Phone& bram = world.socialUser(kBram);
+    callWhileClosed();
+    const Link::Server server = noor.link.server;
+    std::vector<std::pair<HttpRequest, HttpHandler>> clock;
+    noor.link.server = [&](const HttpRequest& request, HttpHandler reply) -> Callback {
+        if (request.url.find("/time/") == std::string::npos) return server(request, std::move(reply));
+        clock.emplace_back(request, std::move(reply));
+        return {};
+    };
+    noor.restart();
+    bram.app().pushSender.sendPN({.type = PushType::Live, .to = toNoor});
+    world.run(1s);
+    ASSERT_THAT(noor.hardware.dialogs.queue, SizeIs(1));
+
+    // Bram's call is accepted while the phone signs in anew, and Ada's fetched one is decided meanwhile.
+    noor.link.holdUp = [](const HttpRequest& request) {
+        return request.url.find("/login") != std::string::npos ? 5s : 0s;
+    };
+    noor.app().signIn.doParseLogin();
+    noor.answer(text::tBVesk);
+    world.run(1s);
+    noor.link.server = server;
+    for (auto& [request, reply] : clock) server(request, std::move(reply));
+    world.run(1s);
+    EXPECT_FALSE(noor.hasAlert());
+    EXPECT_THAT(filed(), ElementsAre("M-"));
+
+    world.run(5s);
+    EXPECT_TRUE(noor.shows(scene::veskactive));
+    EXPECT_EQ(noor.state().handoff.partner.id, bram.state().me.user_id);
+}
+
 TEST_F(Events, SecretCallsAreToldApartByTheirChannels) {
     Phone& bram = world.socialUser(kBram);
     send({.type = PushType::SecretLive, .to = toNoor, .stChannel = "77"});
