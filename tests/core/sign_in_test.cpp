@@ -114,17 +114,26 @@ TEST(SignIn, ACancelledSocialLoginReturnsToTheChoice) {
 }
 
 TEST(SignIn, AFailedCloudLoginReturnsToTheChoiceAndIsTriedAgainAtTheNextStart) {
-    World world;
-    Phone& phone = world.emailUser("Noor", "Jansen");
-    phone.link.answer("/login");
-    phone.restart();
-    EXPECT_EQ(phone.alert().message, phone.tr(text::tLError));
-    phone.answer(text::tBOk);
-    phone.waitFor(scene::vesklogreg);
+    // No answer, too many failed logins, and a server too busy to check the password: none says that the
+    // password is wrong.
+    const HttpResponse failures[] = {
+        {},
+        {.status = 429, .body = R"({"code":100,"error":"Too many failed logins. Try again later."})"},
+        {.status = 503, .body = R"({"code":100,"error":"The server is busy. Try again later."})"},
+    };
+    for (const HttpResponse& failure : failures) {
+        World world;
+        Phone& phone = world.emailUser("Noor", "Jansen");
+        phone.link.answer("/login", failure);
+        phone.restart();
+        EXPECT_EQ(phone.alert().message, phone.tr(text::tLError)) << failure.status;
+        phone.answer(text::tBOk);
+        phone.waitFor(scene::vesklogreg);
 
-    phone.link.intercept = nullptr;
-    phone.restart();
-    EXPECT_TRUE(phone.state().me.logged_in);
+        phone.link.intercept = nullptr;
+        phone.restart();
+        EXPECT_TRUE(phone.state().me.logged_in) << failure.status;
+    }
 }
 
 TEST(SignIn, AFailedSocialRequestIsRetriedBehindTheOverlay) {
