@@ -165,7 +165,8 @@ Response getgroups(UserRequest& request) {
             }
         }
     }
-    return {.body = reply.append(kReplyEnd)};
+    reply += kReplyEnd;
+    return {.body = std::move(reply)};
 }
 
 Json join(UserRequest& request, Group group, const std::string& name) {
