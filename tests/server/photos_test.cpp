@@ -129,6 +129,7 @@ TEST_F(Photos, ALargePhotoIsReadInPiecesAndEndsShortWhenItGoesMeanwhile) {
     // Deleted while it is read, and the next photo stored in its place.
     const Pending reading = start("GET", first["url"]);
     runtime_.finishJob();
+    ASSERT_FALSE(reading.answered()) << "read in pieces";
     runtime_.finishJob();
     start("POST", "/parse/1/functions/deletepic", Json{{"filename", first["name"]}}.dump(),
           cloudHeaders(bob_));
@@ -145,6 +146,7 @@ TEST_F(Photos, ALargePhotoIsReadInPiecesAndEndsShortWhenItGoesMeanwhile) {
     const std::string newer = upload(ann_, photo('d'));
     const Pending profile = start("GET", "/files/" + annsName);
     runtime_.finishJob();
+    ASSERT_FALSE(profile.answered());
     runtime_.finishJob();
     EXPECT_EQ(rename(ann_, newer, annsName), 200);
     EXPECT_THAT(profile.answer->value().body, Not(HasSubstr("d")));

@@ -268,15 +268,15 @@ TEST_F(ServerProgram, AnAnswerThatIsNotTakenIsCutOffWhileOthersAreServed) {
     // can have; and one that reads slowly but steadily.
     std::vector<tcp::socket> stalled;
     for (int i = 0; i < 20; ++i) stalled.push_back(open(get, "127.0.0." + std::to_string(2 + i % 5), 4096));
-    tcp::socket steady = open(get, "127.0.0.7", 4096);
+    tcp::socket steady = open(get, "127.0.0.7");
     steady.non_blocking(true);
     std::string steadily;
 
     EXPECT_THAT(rest(open(clockRequest_)), StartsWith("HTTP/1.1 200"));
     EXPECT_THAT(rest(open(get)), EndsWith(photo));
-    // Twice the slowest rate that is let through, for longer than an answer that stalls is waited for.
+    // Four times the slowest rate that is let through, for longer than an answer that stalls is waited for.
     for (int i = 0; i < 130; ++i) {
-        std::array<char, 3277> bytes{};
+        std::array<char, 6554> bytes{};
         boost::system::error_code none;
         steadily.append(bytes.data(), steady.read_some(asio::buffer(bytes), none));
         std::this_thread::sleep_for(100ms);
