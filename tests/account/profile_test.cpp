@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/util/json.h"
 #include "world/world.h"
 
 namespace quimbly::sim {
@@ -203,6 +204,18 @@ TEST(Profile, LoggingOutSavesTheChangesOfTheVisitFirstAndEndsOnTheChoice) {
 
     const ContactEntry noor = findNoor(ada);
     EXPECT_EQ(std::tie(noor.name, noor.imagefile), std::tuple("Noor Smit", photo.name));
+}
+
+TEST(Profile, ASessionThatEndsWhileItShowsTakesNoEditIntoTheNextLogin) {
+    World world;
+    Phone& phone = openProfile(world.emailUser("Noor", "Jansen"));
+    replace(phone, "Jansen", "de Wit");
+    phone.link.answer("getgroups", {400, R"({"code":209,"error":"Invalid session token"})"});
+    phone.app().cloud.run("getgroups", {});
+    world.run(2s);
+    EXPECT_TRUE(phone.shows(scene::vesklogreg));
+    EXPECT_EQ(phone.state().uSet, UserSettings());
+    EXPECT_THAT(phone.link.sentTo("/users/"), IsEmpty());
 }
 
 TEST(Profile, APhotoStillOnItsWayWhenTheUserLogsOutIsSavedFirst) {
