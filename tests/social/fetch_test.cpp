@@ -123,6 +123,27 @@ TEST(Fetch, AStopAtAnyMomentOfFilingLosesNothingAndFilesNothingTwice) {
     }
 }
 
+TEST(Fetch, AReplyWhoseFilingALogoutCutShortIsFiledAtTheNextSignIn) {
+    constexpr int kMails = 500;
+    World world;
+    Phone& ada = world.socialUser(kAda);
+    Json rows = Json::array();
+    for (int mail = 0; mail < kMails; ++mail) rows.push_back(veskmailFrom("s" + std::to_string(mail), "hi"));
+    answerNextFetch(ada, replyOf(std::move(rows)));
+    ada.state().recent.systemresumeviable = true;
+    ada.app().missed.getRecentPush();
+    world.run(30ms);
+    ada.app().signIn.logOut();
+    world.run(1s);
+    ASSERT_THAT(veskmailsListed(ada), IsEmpty());
+
+    ada.app().signIn.doFacebookLogin();
+    ASSERT_TRUE(world.runUntil([&] { return ada.hasAlert(); }));
+    ada.answer(kAda);
+    world.run(2s);
+    EXPECT_THAT(veskmailsListed(ada), SizeIs(kMails));
+}
+
 TEST(Fetch, ABrokenOrHostileReplyFilesWhatCanBeRead) {
     const struct {
         const char* name;

@@ -35,7 +35,9 @@ void Missed::getRecentPush() {
     if (state.ios && app_.device.system.badge() > 0) app_.push.resetBadge(state.device_token);
 
     for (const KeptFetch& kept : KeptFetch::of(app_.device.files, state.me.user_id)) {
-        if (filing_.contains(kept.file)) continue;
+        // A filing that a logout cut short is taken up again.
+        if (const auto found = filing_.find(kept.file); found != filing_.end() && !found->second.expired())
+            continue;
         if (const auto reply = app_.device.files.read(kept.file)) fileReply(kept, *reply, true);
     }
     app_.cloud.runForText("getveskesio", {{"userObjId", state.me.user_id}},
@@ -59,7 +61,7 @@ void Missed::received(std::string reply) {
 }
 
 void Missed::fileReply(const KeptFetch& kept, std::string_view reply, bool keptSaved) {
-    if (keptSaved) filing_.insert(kept.file);
+    if (keptSaved) filing_[kept.file] = app_.user.token();
     auto filing = std::make_shared<Filing>(Filing{kept, keptSaved});
     readFetchedRows(reply, [&](FetchedRow fetched) {
         RecentEntry entry = entryFor(fetched.row);

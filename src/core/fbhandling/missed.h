@@ -1,7 +1,7 @@
 #pragma once
 
+#include <map>
 #include <memory>
-#include <set>
 
 #include "core/fbhandling/fetched_rows.h"
 #include "core/fbhandling/recent_lists.h"
@@ -52,8 +52,9 @@ private:
 
     Context& app_;
     std::string askedOn_;
-    /// The kept replies whose filing this run has begun and not finished.
-    std::set<File> filing_;
+    /// The kept replies whose filing this run has begun and not finished, each with the lifetime of the user
+    /// whom it was for.
+    std::map<File, std::weak_ptr<void>> filing_;
 };
 
 }  // namespace quimbly
