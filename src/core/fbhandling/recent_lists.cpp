@@ -1,6 +1,6 @@
 #include "core/fbhandling/recent_lists.h"
 
-#include <ranges>
+#include <algorithm>
 #include <unordered_set>
 
 #include <fmt/core.h>
@@ -32,7 +32,8 @@ std::vector<RecentEntry> merged(const std::vector<RecentEntry>& added, std::vect
     };
     std::vector<RecentEntry> list;
     list.reserve(added.size() + old.size());
-    for (const RecentEntry& entry : added | std::views::reverse) {
+    for (auto newest = added.rbegin(); newest != added.rend(); ++newest) {
+        const RecentEntry& entry = *newest;
         if (!superseded(entry)) list.push_back(entry);
         for (std::string& key : keysOf(entry)) {
             if (entry.ltype == LoginType::Group) newerGroup.insert(key);
