@@ -9,6 +9,7 @@
 #include "engine/util/json.h"
 #include "platform/system/disk_files.h"
 #include "support/figures.h"
+#include "support/missed_rows.h"
 #include "world/world.h"
 
 namespace quimbly::bench {
@@ -18,33 +19,6 @@ using namespace sim;
 
 constexpr int kRows = 5000, kSenders = 30;
 constexpr Uptime kFrame = 16667us;
-
-/// `events` steps of a finger, each a short JSON object.
-Json veskmail(int events) {
-    Json steps = Json::array();
-    for (int step = 0; step < events; ++step) {
-        steps.push_back({{"mid", "1"},
-                         {"mx", std::to_string(step % 300)},
-                         {"my", std::to_string(step % 500)},
-                         {"maction", step % 50 == 0 ? "B" : "M"},
-                         {"mlastmove", "0"},
-                         {"mtime", step * 20}});
-    }
-    return steps;
-}
-
-Json row(int sender, UnixTime time, Json mail) {
-    const std::string first = fmt::format("Sender{}", sender);
-    return {{"fromObjId", fmt::format("s{}", sender)},
-            {"fromFbUser", fmt::format("s{}", sender)},
-            {"fromUsername", fmt::format("sender{}", sender)},
-            {"firstName", first},
-            {"fullName", first + " Example"},
-            {"message", first},
-            {"time", time},
-            {"tmhandled", "N"},
-            {"veskmail", std::move(mail)}};
-}
 
 /// Answers the next fetch of the phone with `body`, once.
 void answerOnce(Phone& phone, std::string body) {

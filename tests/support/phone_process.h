@@ -17,6 +17,7 @@ public:
     PhoneProcess(VirtualDesktop& desktop, const ServerProcess& server, int place);
 
     pid_t pid() const { return process_->pid(); }
+    const std::filesystem::path& profile() const { return profile_.path; }
     /// Closes the window, and gives the exit status.
     int close() { return process_->end(SIGTERM); }
 
