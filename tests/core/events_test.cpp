@@ -35,6 +35,18 @@ struct Events : ::testing::Test {
         noor.quit();
         send({.type = PushType::Live, .to = toNoor});
     }
+    /// Keeps the answers of the service's clock to Noor until `answerClock`.
+    void holdClock() {
+        noor.link.server = [this](const HttpRequest& request, HttpHandler reply) -> Callback {
+            if (request.url.find("/time/") == std::string::npos) return server_(request, std::move(reply));
+            heldClock_.emplace_back(request, std::move(reply));
+            return {};
+        };
+    }
+    void answerClock() {
+        noor.link.server = server_;
+        for (auto& [request, reply] : std::exchange(heldClock_, {})) server_(request, std::move(reply));
+    }
     /// The codes of Noor's entries about others, newest first.
     std::vector<std::string> filed() {
         std::vector<std::string> codes;
@@ -43,6 +55,10 @@ struct Events : ::testing::Test {
         }
         return codes;
     }
+
+private:
+    const Link::Server server_ = noor.link.server;
+    std::vector<std::pair<HttpRequest, HttpHandler>> heldClock_;
 };
 
 TEST_F(Events, APushGoesToTheObjectIdOfSomebodyWithoutASocialId) {
@@ -275,16 +291,9 @@ TEST_F(Events, ACallWhosePushRingsWhileItsRowWaitsForTheClockIsMissedWhenDecline
 
 TEST_F(Events, AFetchedCallThatComesWhileAnAcceptedOneWaitsIsMissedUnlessItIsThatOne) {
     Phone& bram = world.socialUser(kBram);
-    const Link::Server server = noor.link.server;
     for (Phone* second : {&ada, &bram}) {
         callWhileClosed();
-        // The clock answers only when the test lets it.
-        std::vector<std::pair<HttpRequest, HttpHandler>> clock;
-        noor.link.server = [&](const HttpRequest& request, HttpHandler reply) -> Callback {
-            if (request.url.find("/time/") == std::string::npos) return server(request, std::move(reply));
-            clock.emplace_back(request, std::move(reply));
-            return {};
-        };
+        holdClock();
         noor.restart();
         second->app().pushSender.sendPN({.type = PushType::Live, .to = toNoor});
         world.run(1s);
@@ -295,8 +304,7 @@ TEST_F(Events, AFetchedCallThatComesWhileAnAcceptedOneWaitsIsMissedUnlessItIsTha
         noor.hardware.dialogs.queue.pop_front();
         accept(1);
         const Millis latency = std::exchange(noor.link.latency, 0ms);
-        noor.link.server = server;
-        for (auto& [request, reply] : clock) server(request, std::move(reply));
+        answerClock();
         noor.link.latency = latency;
         world.run(2s);
 
@@ -311,13 +319,7 @@ TEST_F(Events, AFetchedCallThatComesWhileAnAcceptedOneWaitsIsMissedUnlessItIsTha
 TEST_F(Events, AFetchedCallThatComesWhileAnAcceptedOneWaitsForTheSignInIsMissed) {
     Phone& bram = world.socialUser(kBram);
     callWhileClosed();
-    const Link::Server server = noor.link.server;
-    std::vector<std::pair<HttpRequest, HttpHandler>> clock;
-    noor.link.server = [&](const HttpRequest& request, HttpHandler reply) -> Callback {
-        if (request.url.find("/time/") == std::string::npos) return server(request, std::move(reply));
-        clock.emplace_back(request, std::move(reply));
-        return {};
-    };
+    holdClock();
     noor.restart();
     bram.app().pushSender.sendPN({.type = PushType::Live, .to = toNoor});
     world.run(1s);
@@ -330,8 +332,7 @@ TEST_F(Events, AFetchedCallThatComesWhileAnAcceptedOneWaitsForTheSignInIsMissed)
     noor.app().signIn.doParseLogin();
     noor.answer(text::tBVesk);
     world.run(1s);
-    noor.link.server = server;
-    for (auto& [request, reply] : clock) server(request, std::move(reply));
+    answerClock();
     world.run(1s);
     EXPECT_FALSE(noor.hasAlert());
     EXPECT_THAT(filed(), ElementsAre("M-"));
