@@ -214,6 +214,7 @@ TEST_F(ServerProgram, StalledAndTricklingUploadsCannotKeepOthersOut) {
     EXPECT_THAT(whole("/classes/RecentVesk", veskmail), StartsWith("HTTP/1.1 201"));
     EXPECT_THAT(whole("/files/pic.jpg", "\xFF\xD8" + std::string(3'000'000, 'p')),
                 StartsWith("HTTP/1.1 201"));
+    EXPECT_EQ(post("/login", {{"username", "ann"}, {"password", "sesame"}})["objectId"], ann["objectId"]);
     for (tcp::socket& socket : held) EXPECT_EQ(socket.available(), 0u) << "still under way";
 }
 
@@ -273,6 +274,7 @@ TEST_F(ServerProgram, AnAnswerThatIsNotTakenIsCutOffWhileOthersAreServed) {
     std::string steadily;
 
     EXPECT_THAT(rest(open(clockRequest_)), StartsWith("HTTP/1.1 200"));
+    EXPECT_EQ(post("/login", {{"username", "ann"}, {"password", "sesame"}})["objectId"], ann["objectId"]);
     EXPECT_THAT(rest(open(get)), EndsWith(photo));
     // Four times the slowest rate that is let through, for longer than an answer that stalls is waited for.
     for (int i = 0; i < 130; ++i) {
