@@ -382,13 +382,23 @@ TEST_F(FullServer, PollsHeldFromManyAddressesCannotKeepOutALogin) {
     tcp::socket vesk = open(longPoll("vesk"));
     std::vector<tcp::socket> held;
     for (int i = 0; i < 300; ++i) held.push_back(open(longPoll(), "127.0.0." + std::to_string(2 + i % 3)));
+    // All but what the server has room for gave way, answered with nothing new, or were closed at once in a
+    // burst that outran their requests.
+    const auto settled = [&held] {
+        return std::ranges::count_if(held, [](tcp::socket& socket) {
+            socket.non_blocking(true);
+            std::array<char, 1> byte{};
+            boost::system::error_code error;
+            socket.receive(asio::buffer(byte), tcp::socket::message_peek, error);
+            return error != asio::error::would_block;
+        });
+    };
+    for (int i = 0; i < 500 && settled() < 300 - 80; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_GE(settled(), 300 - 80);
+
     const Json ann = signUp("ann");
-    // Those that gave way are let go at once, though their peers hold on to them.
-    EXPECT_LT(openFiles(), 160 - 10);
     EXPECT_TRUE(ann.contains("sessionToken"));
     EXPECT_EQ(post("/login", {{"username", "ann"}, {"password", "sesame"}})["objectId"], ann["objectId"]);
-
-    // Those that gave way were answered with nothing new, and let go.
     int early = 0;
     for (tcp::socket& socket : held) {
         if (socket.available() == 0) continue;
@@ -396,7 +406,7 @@ TEST_F(FullServer, PollsHeldFromManyAddressesCannotKeepOutALogin) {
         EXPECT_THAT(rest(std::move(socket)), AllOf(StartsWith("HTTP/1.1 200"), HasSubstr("Connection: close"),
                                                    HasSubstr(R"("m":[])")));
     }
-    EXPECT_GE(early, 200);
+    EXPECT_GT(early, 0);
     EXPECT_EQ(vesk.available(), 0) << "the address that held the least gave way last";
     rest(open(publish("vesk", "42")));
     std::string news;
