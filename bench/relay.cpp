@@ -158,14 +158,20 @@ Tally relay(const ServerProcess& server, int streamCount, int threads, int share
     return tally;
 }
 
+/// Each person who signs up on an address of their own, as the server allows one address only so many
+/// sign-ups.
+asio::ip::address_v4 newcomerAddress(int newcomer) {
+    return asio::ip::make_address_v4((127u << 24) + (2u << 16) + static_cast<unsigned>(newcomer));
+}
+
 /// Signs people up and in, one after another, and gives the number of logins.
 int logInUntil(const ServerProcess& server, Clock::time_point end) {
     asio::io_context io;
-    Link link(io, server.port());
-    link.setHeader("X-Parse-Application-Id", server.setting("psAppId"));
-    link.setHeader("X-Parse-REST-API-Key", server.setting("psApiKey"));
     int logins = 0;
     for (; Clock::now() < end; ++logins) {
+        Link link(io, server.port(), newcomerAddress(logins));
+        link.setHeader("X-Parse-Application-Id", server.setting("psAppId"));
+        link.setHeader("X-Parse-REST-API-Key", server.setting("psApiKey"));
         const std::string account = fmt::format(R"({{"username":"user{}","password":"sesame"}})", logins);
         for (const char* path : {"/parse/1/users", "/parse/1/login"}) {
             link.send(path, account, [](const std::string&) {});
