@@ -85,6 +85,8 @@ Flood fileAFlood(bool onDisk) {
 
 struct Memory {
     double peakMb = 0, afterMb = 0;
+    /// Above what the filed fetch left, for reading one of its veskmails to play it.
+    double playPeakMb = 0;
 };
 
 /// Four veskmails that together nearly fill the largest reply. The phone keeps its files in memory here, so
@@ -120,7 +122,13 @@ Memory fileAHugeFetch() {
     size_t stored = 0;
     for (const auto& [file, bytes] : ada.hardware.files.contents) stored += bytes.size();
     const double peak = peakResidentMegabytes();
-    return {peak - start, residentMegabytes() - start - static_cast<double>(stored) / (1 << 20)};
+    const double after = residentMegabytes();
+
+    const std::string& mail = ada.app().loadsave.loadVeskes().front().tmname;
+    if (ada.app().loadsave.loadVeskmail(mail).size() != static_cast<size_t>(events))
+        throw std::runtime_error("the veskmail is not whole");
+    return {peak - start, after - start - static_cast<double>(stored) / (1 << 20),
+            peakResidentMegabytes() - after};
 }
 
 }  // namespace
@@ -132,6 +140,7 @@ int main(int argc, char** argv) {
     const Memory memory = fileAHugeFetch();
     report("fetch_64mib_peak_mb", memory.peakMb);
     report("fetch_64mib_after_mb", memory.afterMb);
+    report("veskmail_16mib_play_peak_mb", memory.playPeakMb);
     const Flood flood = fileAFlood(false);
     report("fetch_5000_rows_filed_ms", flood.filedMs);
     report("fetch_5000_rows_longest_frame_ms", flood.longestFrameMs);

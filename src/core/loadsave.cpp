@@ -7,6 +7,7 @@
 #include "core/records/record_json.h"
 #include "core/welcome_veskmail.h"
 #include "engine/util/json.h"
+#include "engine/util/json_rows.h"
 #include "engine/util/strings.h"
 
 namespace quimbly {
@@ -128,8 +129,12 @@ UserSettings LoadSave::loadSettings() const {
 }
 
 std::vector<MailEvent> LoadSave::loadVeskmail(const std::string& fileName) const {
-    const Json rows = loadTable(fileName);
-    return rows.is_array() ? listFromJson<MailEvent>(rows) : std::vector{MailEvent{}};
+    // A long veskmail is read step by step, without the whole of it as a tree beside its steps.
+    const std::string text = app_.device.files.read({Folder::Documents, fileName}).value_or("");
+    if (!text.substr(0, text.find_first_not_of(" \t\r\n") + 1).ends_with('[')) return {MailEvent{}};
+    std::vector<MailEvent> events;
+    readJsonRows(text, {.row = [&](Json step) { events.push_back(fromJson<MailEvent>(step)); }});
+    return events;
 }
 
 bool LoadSave::saveVeskmail(const std::vector<MailEvent>& events, const std::string& fileName) {

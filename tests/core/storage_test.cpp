@@ -38,6 +38,28 @@ TEST_F(Storage, WhatIsNoListGivesTheDefaultRowsAndTheWelcomeVeskmail) {
     }
 }
 
+TEST_F(Storage, AVeskmailFileGivesTheStepsThatCanBeReadOrElseItsDefault) {
+    const std::string down =
+        R"({"mid":"1","mx":"5","my":"6","maction":"B","mlastmove":"0","mtime":0,"x":[[1]]})";
+    const struct {
+        std::string bytes;
+        std::vector<std::string> actions;
+    } cases[] = {
+        {"", {"-"}},
+        {R"({"mid":"1"})", {"-"}},
+        {"[]", {}},
+        {" [" + down + R"(,7,{"maction":"E","mtime":90}])", {"B", "E"}},
+        {"[" + down + R"(,{"maction":)", {"B"}},
+        {"[" + down + "," + std::string(10'000, '[') + std::string(10'000, ']') + "]", {"B"}},
+    };
+    for (const auto& [bytes, actions] : cases) {
+        put("mail.json", bytes);
+        std::vector<std::string> read;
+        for (const MailEvent& step : loadsave.loadVeskmail("mail.json")) read.push_back(step.maction);
+        EXPECT_EQ(read, actions) << bytes.substr(0, 80);
+    }
+}
+
 TEST_F(Storage, AListSurvivesItsOwnNameOddFieldsAndBrokenBytes) {
     put("myVeskes15d.json",
         "[{\"userid\":\"x\",\"fullname\":\"myVeskes15d.json\",\"firstname\":\"a\xFF\",\"veskseconds\":\"soon\","

@@ -22,8 +22,9 @@ public:
     bool start_object(size_t) { return open(Json::object()); }
     bool start_array(size_t) {
         const size_t depth = open_.size();
-        if (depth == 1 && key() == rows_.rowsKey) rowsAt_ = depth;
-        if (rowsAt_ && depth == *rowsAt_ + 2 && key() == rows_.itemsKey) itemsAt_ = depth;
+        if (rows_.rowsKey.empty() ? depth == 0 : depth == 1 && key() == rows_.rowsKey) rowsAt_ = depth;
+        if (rowsAt_ && depth == *rowsAt_ + 2 && !rows_.itemsKey.empty() && key() == rows_.itemsKey)
+            itemsAt_ = depth;
         return open(Json::array());
     }
     bool key(std::string& name) {
@@ -38,7 +39,10 @@ private:
     // Bounded as `parseJson` bounds it.
     static constexpr size_t kMaxDepth = 65;
 
-    const std::string& key() const { return keys_.back(); }
+    const std::string& key() const {
+        static const std::string kNone;
+        return keys_.empty() ? kNone : keys_.back();
+    }
 
     bool open(Json value) {
         if (open_.size() >= kMaxDepth) return false;

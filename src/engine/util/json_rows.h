@@ -10,8 +10,9 @@
 
 namespace quimbly {
 
-/// Where the rows lie: in the array `rowsKey` of the top object. The array `itemsKey` of a row, which may be
-/// long, is left out of the row; its objects go one by one to `item`, before the row itself goes to `row`.
+/// Where the rows lie: in the array `rowsKey` of the top object, or with no key in the top array. The array
+/// `itemsKey` of a row, which may be long, is left out of the row; its objects go one by one to `item`,
+/// before the row itself goes to `row`.
 struct JsonRows {
     std::string rowsKey;
     std::string itemsKey;
