@@ -87,6 +87,7 @@ struct Memory {
     double peakMb = 0, afterMb = 0;
     /// Above what the filed fetch left, for reading one of its veskmails to play it.
     double playPeakMb = 0;
+    double longestFrameMs = 0;
 };
 
 /// Four veskmails that together nearly fill the largest reply. The phone keeps its files in memory here, so
@@ -115,8 +116,11 @@ Memory fileAHugeFetch() {
 
     answerOnce(ada, std::move(body));
     fetch(ada);
-    if (!world.runUntil([&] { return listed(ada) == before + 4; }, 60s))
-        throw std::runtime_error("the veskmails were not filed");
+    Memory memory;
+    for (int frame = 0; listed(ada) < before + 4; ++frame) {
+        if (frame == 60 * kFramesPerSecond) throw std::runtime_error("the veskmails were not filed");
+        memory.longestFrameMs = std::max(memory.longestFrameMs, millisecondsOf([&] { world.run(kFrame); }));
+    }
     world.run(1s);
 
     size_t stored = 0;
@@ -124,11 +128,17 @@ Memory fileAHugeFetch() {
     const double peak = peakResidentMegabytes();
     const double after = residentMegabytes();
 
+    // What is free but still held would hide what the reading takes.
+    malloc_trim(0);
+    const double filed = residentMegabytes();
+    peakResidentMegabytes();
     const std::string& mail = ada.app().loadsave.loadVeskes().front().tmname;
     if (ada.app().loadsave.loadVeskmail(mail).size() != static_cast<size_t>(events))
         throw std::runtime_error("the veskmail is not whole");
-    return {peak - start, after - start - static_cast<double>(stored) / (1 << 20),
-            peakResidentMegabytes() - after};
+    memory.peakMb = peak - start;
+    memory.afterMb = after - start - static_cast<double>(stored) / (1 << 20);
+    memory.playPeakMb = peakResidentMegabytes() - filed;
+    return memory;
 }
 
 }  // namespace
@@ -140,6 +150,7 @@ int main(int argc, char** argv) {
     const Memory memory = fileAHugeFetch();
     report("fetch_64mib_peak_mb", memory.peakMb);
     report("fetch_64mib_after_mb", memory.afterMb);
+    report("fetch_64mib_longest_frame_ms", memory.longestFrameMs);
     report("veskmail_16mib_play_peak_mb", memory.playPeakMb);
     const Flood flood = fileAFlood(false);
     report("fetch_5000_rows_filed_ms", flood.filedMs);
