@@ -144,6 +144,25 @@ TEST(Fetch, AReplyWhoseFilingALogoutCutShortIsFiledAtTheNextSignIn) {
     EXPECT_THAT(veskmailsListed(ada), SizeIs(kMails));
 }
 
+TEST(Fetch, AFetchedCallThatRingsWhenThePhoneStopsIsListedAsMissedAtTheNextStart) {
+    World world;
+    Phone& ada = world.socialUser(kAda);
+    Json call = veskmailFrom("bram", "Bram", MailState::None);
+    call["time"] = ada.app().device.clock.secondsSince1970();
+    answerNextFetch(ada, replyOf(Json::array({std::move(call)})));
+    fetch(world, ada);
+    ASSERT_TRUE(ada.hasAlert());
+
+    ada.quit();
+    world.run(1min);
+    ada.launch();
+    world.run(3s);
+    EXPECT_FALSE(ada.hasAlert());
+    EXPECT_THAT(ada.app().loadsave.loadVeskes(),
+                Contains(AllOf(Field(&RecentEntry::userid, "bram"),
+                               Field(&RecentEntry::entrytype, EntryType::Missed))));
+}
+
 TEST(Fetch, ABrokenOrHostileReplyFilesWhatCanBeRead) {
     const struct {
         const char* name;

@@ -65,14 +65,14 @@ void Incoming::handleNotification(const Notification& notification) {
         });
 }
 
-void Incoming::ringFetched(const RecentEntry& request) {
+void Incoming::ringFetched(const RecentEntry& request, Callback answered) {
     const Person caller = request.person();
     ring(
         caller,
         caller.isAnonymous() ? app_.tr(text::tMAnonymousVesk)
                              : app_.tr(text::tMVesk, app_.state.me.fb_first_name, caller.first),
         [this] { app_.handoffs.joinIncoming(); },
-        app_.user.guard([this, request] { app_.recentLists.updateVeskes(request); }));
+        app_.user.guard([this, request] { app_.recentLists.updateVeskes(request); }), std::move(answered));
 }
 
 bool Incoming::isHandling(const Person& caller) const {
@@ -98,22 +98,28 @@ bool Incoming::wasDeclined(const Person& caller) const {
            app_.device.clock.secondsSince1970() - declined_->at < RecentState::recentpushoffset;
 }
 
-void Incoming::ring(const Person& caller, std::string message, Callback accepted, Callback declined) {
+void Incoming::ring(const Person& caller, std::string message, Callback accepted, Callback declined,
+                    Callback answered) {
     app_.state.incoming.activeveskalert = true;
     ringing_ = caller;
     ringingRows_.clear();
     app_.filehandling.getFilepath(caller);
-    app_.alerts.ask(caller.isAnonymous() ? text::tTSecretVesk : text::tTNewVesk, std::move(message),
-                    {text::tBVesk, text::tBNoThanks},
-                    // The alert may be waiting behind the question whether to log out.
-                    app_.user.guard([this, caller, accepted = std::move(accepted),
-                                     declined = std::move(declined)](int button) {
-                        app_.state.incoming.activeveskalert = false;
-                        std::vector<RecentEntry> rows = std::exchange(ringingRows_, {});
-                        if (button == 1) return accept(caller, accepted);
-                        declined();
-                        for (const RecentEntry& row : rows) app_.recentLists.updateVeskes(row);
-                    }));
+    app_.alerts.ask(
+        caller.isAnonymous() ? text::tTSecretVesk : text::tTNewVesk, std::move(message),
+        {text::tBVesk, text::tBNoThanks},
+        // The alert may be waiting behind the question whether to log out.
+        app_.user.guard([this, caller, accepted = std::move(accepted), declined = std::move(declined),
+                         answered = std::move(answered)](int button) {
+            app_.state.incoming.activeveskalert = false;
+            std::vector<RecentEntry> rows = std::exchange(ringingRows_, {});
+            if (button == 1) {
+                accept(caller, accepted);
+            } else {
+                declined();
+                for (const RecentEntry& row : rows) app_.recentLists.updateVeskes(row);
+            }
+            if (answered) answered();
+        }));
 }
 
 void Incoming::accept(Person caller, const Callback& accepted) {

@@ -20,8 +20,9 @@ public:
     void registerForPush();
     void handleNotification(const Notification& notification);
 
-    /// Rings for a fetched request, which is filed as missed when it is declined.
-    void ringFetched(const RecentEntry& request);
+    /// Rings for a fetched request, which is filed as missed when it is declined. `answered` runs once either
+    /// button has done its part.
+    void ringFetched(const RecentEntry& request, Callback answered = {});
     /// Takes a fetched request for the call that is ringing or accepted: the alert files it as missed if it
     /// is declined, and an accepted call leaves nothing to file. Returns false for any other caller.
     bool takeOver(const RecentEntry& request);
@@ -32,7 +33,8 @@ private:
     /// Whether this person's call is ringing, or has been accepted and is on show or on its way there.
     bool isHandling(const Person& caller) const;
     /// `accepted` runs, once somebody is signed in, unless the live screen is on show already.
-    void ring(const Person& caller, std::string message, Callback accepted, Callback declined);
+    void ring(const Person& caller, std::string message, Callback accepted, Callback declined,
+              Callback answered = {});
     void accept(Person caller, const Callback& accepted);
     void clearBadge();
 

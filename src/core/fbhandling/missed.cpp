@@ -125,10 +125,8 @@ void Missed::fileRows(Filing& filing) {
     app_.device.files.settle(app_.user.guard([this, filing = filing.kept, candidate](bool settled) {
         if (!settled) return leaveForLater(filing);
         if (!candidate) return done(filing);
-        app_.getServerTime(app_.user.guard([this, filing, request = *candidate](bool gotTime) {
-            decideOn(request, gotTime);
-            done(filing);
-        }));
+        app_.getServerTime(app_.user.guard(
+            [this, filing, request = *candidate](bool gotTime) { decideOn(request, gotTime, filing); }));
     }));
 }
 
@@ -167,11 +165,11 @@ std::optional<RecentLists::Filing> Missed::filingFor(const RecentVesk& row, Rece
     return RecentLists::Filing{std::move(entry), GroupRef{std::move(id), std::move(name)}};
 }
 
-void Missed::decideOn(const RecentEntry& request, bool gotTime) {
+void Missed::decideOn(const RecentEntry& request, bool gotTime, const KeptFetch& kept) {
     const State& state = app_.state;
     const Person caller = request.person();
     // The push of this very call may have rung while the clock was asked: its alert decides.
-    if (app_.incoming.takeOver(request)) return;
+    if (app_.incoming.takeOver(request)) return done(kept);
 
     // The row's time is what its sender wrote: one from the future is no fresher than one from long ago.
     const UnixTime age = state.serverTime - request.veskseconds;
@@ -182,9 +180,10 @@ void Missed::decideOn(const RecentEntry& request, bool gotTime) {
         state.incoming.activeveskalert || state.incoming.waitingvesk || state.incoming.incomingveskready;
     if (!fresh || justEnded || app_.incoming.wasDeclined(caller) || busy) {
         app_.recentLists.updateVeskes(request);
-        return;
+        return done(kept);
     }
-    app_.incoming.ringFetched(request);
+    // Kept until it is answered: a phone stopped while it rings lists it as missed at the next start.
+    app_.incoming.ringFetched(request, [this, kept] { done(kept); });
 }
 
 }  // namespace quimbly

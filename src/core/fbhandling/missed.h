@@ -48,7 +48,7 @@ private:
     void tell(StatusCode code);
     RecentEntry entryFor(const RecentVesk& row);
     std::optional<RecentLists::Filing> filingFor(const RecentVesk& row, RecentEntry entry) const;
-    void decideOn(const RecentEntry& request, bool gotTime);
+    void decideOn(const RecentEntry& request, bool gotTime, const KeptFetch& kept);
 
     Context& app_;
     std::string askedOn_;
