@@ -383,8 +383,8 @@ TEST_F(FullServer, PollsHeldFromManyAddressesCannotKeepOutALogin) {
     std::vector<tcp::socket> held;
     for (int i = 0; i < 300; ++i) held.push_back(open(longPoll(), "127.0.0." + std::to_string(2 + i % 3)));
     // Polls past what the server has room for give way, answered with nothing new, or are closed at once in a
-    // burst that outruns their requests. Those that the kernel still holds for the server to accept settle only
-    // as room is made, so the login waits until no more settle rather than for a count.
+    // burst that outruns their requests. Those that the kernel still holds for the server to accept settle
+    // only as room is made, so the login waits until no more settle rather than for a count.
     const auto settled = [&held] {
         return std::ranges::count_if(held, [](tcp::socket& socket) {
             socket.non_blocking(true);
