@@ -291,12 +291,14 @@ private:
         const size_t ofHead = std::min(size, head_.size() - headSent_);
         headSent_ += ofHead;
         pieceSent_ += size - ofHead;
-        deadline_.setAt(answerStart_ + timeFor(taken()));
-        if (headSent_ < head_.size() || pieceSent_ < piece_.size()) return writeSome();
+        // An answer written whole, as most are, needs no look at what its reader has taken: what follows sets
+        // the next deadline.
+        const auto paceReader = [this] { deadline_.setAt(answerStart_ + timeFor(taken())); };
+        if (headSent_ < head_.size() || pieceSent_ < piece_.size()) return paceReader(), writeSome();
         if (piece_.size() > kLongInput) commons_.spareMemory.released(piece_.capacity());
         std::exchange(piece_, {});
         answers_.resize(0);
-        if (source_ && fetched_ < source_->size()) return fetch();
+        if (source_ && fetched_ < source_->size()) return paceReader(), fetch();
         writing_ = false;
         std::exchange(head_, {});
         source_.reset();
