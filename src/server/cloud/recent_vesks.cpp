@@ -115,15 +115,11 @@ Waiting waitingInAll(Database& db, const std::string& receiver) {
 
 /// The sender who has the most rows, or the most bytes, waiting for the receiver.
 std::pair<std::string, Waiting> heaviestSender(Database& db, const std::string& receiver, bool byRows) {
-    Query heaviest = byRows
-                         ? Query(db,
-                                 "SELECT sender, count(*), sum(bytes) FROM recent_vesks WHERE receiver = ? "
-                                 "GROUP BY sender ORDER BY count(*) DESC LIMIT 1",
-                                 receiver)
-                         : Query(db,
-                                 "SELECT sender, count(*), sum(bytes) FROM recent_vesks WHERE receiver = ? "
-                                 "GROUP BY sender ORDER BY sum(bytes) DESC LIMIT 1",
-                                 receiver);
+    Query heaviest(
+        db,
+        "SELECT sender, count(*), sum(bytes) FROM recent_vesks WHERE receiver = ?1 GROUP BY sender "
+        "ORDER BY CASE WHEN ?2 THEN count(*) ELSE sum(bytes) END DESC LIMIT 1",
+        receiver, byRows);
     heaviest.next();
     return {heaviest.text(0), {heaviest.number(1), heaviest.number(2)}};
 }
