@@ -52,16 +52,17 @@ bool HeldPolls::answerOneEarly() {
     return true;
 }
 
-void HeldPolls::unrank(Addresses::iterator address) {
+HeldPolls::Rank HeldPolls::rankOf(Addresses::iterator address) {
     const auto& polls = address->second.polls;
-    ranks_.erase(
-        {polls.size(), std::numeric_limits<uint64_t>::max() - polls.front().number, &address->first});
+    return {polls.size(), std::numeric_limits<uint64_t>::max() - polls.front().number, &address->first};
+}
+
+void HeldPolls::unrank(Addresses::iterator address) {
+    ranks_.erase(rankOf(address));
 }
 
 void HeldPolls::rank(Addresses::iterator address) {
-    const auto& polls = address->second.polls;
-    ranks_.insert(
-        {polls.size(), std::numeric_limits<uint64_t>::max() - polls.front().number, &address->first});
+    ranks_.insert(rankOf(address));
 }
 
 }  // namespace quimbly::server

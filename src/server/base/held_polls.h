@@ -65,6 +65,7 @@ private:
     /// The number of polls, and the oldest one's number reversed, so that the last rank answers first.
     using Rank = std::tuple<size_t, uint64_t, const std::string*>;
 
+    static Rank rankOf(Addresses::iterator address);
     void unrank(Addresses::iterator address);
     void rank(Addresses::iterator address);
 
