@@ -17,6 +17,8 @@ export const settings = {
   masterKey: required('QUIMBLY_MASTER_KEY'),
   outbox: required('QUIMBLY_OUTBOX'),
   graphUrl: withoutSlash(process.env.QUIMBLY_GRAPH_URL ?? ''),
+  /** Seconds that a photo in a vesk lasts when no waiting veskmail of its uploader names it. */
+  photoLifetime: Number(process.env.QUIMBLY_PHOTO_LIFETIME || 3600),
 };
 
 // Else Parse Server leaves log files wherever it is started, even before it has seen its options.

@@ -160,7 +160,12 @@ TEST_F(CloudAccounts, AnAddressThatGuessesIsHeldOff) {
     guesser.address = network + "01::1";
     neighbour.address = network + "ff::2";
     other.address = freshAddress();
-    for (int i = 0; i < 50; ++i) ASSERT_EQ(logInFrom(guesser, freshWord(), "guess").code, kWrongLogin) << i;
+    // A name that nobody has is checked against a stand-in password, which is no better a guess than any.
+    for (int i = 0; i < 50; ++i) {
+        const Answer guess = logInFrom(guesser, freshWord(), i % 2 ? "guess" : "nobody");
+        ASSERT_EQ(guess.code, kWrongLogin) << i;
+        ASSERT_EQ(guess.status, 404) << i;
+    }
     EXPECT_EQ(logInFrom(guesser, ann.username, User::kPassword).code, kTooMany);
     EXPECT_EQ(logInFrom(neighbour, ann.username, User::kPassword).code, kTooMany);
     EXPECT_EQ(logInFrom(other, ann.username, User::kPassword).code, kOk);

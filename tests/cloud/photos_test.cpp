@@ -1,5 +1,7 @@
 #include "cloud/cloud_test.h"
 
+#include <thread>
+
 namespace quimbly::test {
 namespace {
 
@@ -36,6 +38,38 @@ TEST_F(CloudPhotos, APhotoInAVeskIsThereUntilItsReceiverDeletesIt) {
     }
     EXPECT_EQ(bob.exchange({.url = copy.at("url")}).status, 404);
     EXPECT_EQ(bob.exchange({.url = other.at("url")}).body, kJpeg);
+}
+
+// Where a photo lasts only seconds, as the script that runs these tests against Parse Server has it.
+TEST_F(CloudPhotos, OnlyTheRowsOfItsOwnerKeepAPhoto) {
+    const char* const lifetime = std::getenv("QUIMBLY_PHOTO_LIFETIME");
+    if (!lifetime) GTEST_SKIP() << "How long a photo lasts in this installation is not known.";
+    User &ann = newUser(), &bob = newUser(), &carmen = newUser();
+    const Json anns = ann.call(&CloudClient::uploadJpeg, "pic.jpg", kJpeg).body;
+    const Json kept = ann.call(&CloudClient::uploadJpeg, "pic.jpg", kJpeg).body;
+    const Json bobs = bob.call(&CloudClient::uploadJpeg, "pic.jpg", kJpeg).body;
+    const auto mailShowing = [&](const User& from, const std::vector<Json>& photos) {
+        Json events = Json::array();
+        for (const Json& photo : photos)
+            events.push_back({{"mid", "url"}, {"maction", "F"}, {"mlastmove", photo.at("name")}});
+        return Json{{"userObjId", carmen.id},
+                    {"fbUser", carmen.tag},
+                    {"fromObjId", from.id},
+                    {"fromFbUser", from.tag},
+                    {"fromUsername", from.username},
+                    {"message", "mail"},
+                    {"handled", "N"},
+                    {"tmhandled", "N"},
+                    {"time", 1},
+                    {"veskmail", events}};
+    };
+    EXPECT_EQ(bob.create("RecentVesk", mailShowing(bob, {anns, bobs})).code, kOk);
+    EXPECT_EQ(ann.create("RecentVesk", mailShowing(ann, {kept})).code, kOk);
+    std::this_thread::sleep_for(std::chrono::seconds(std::stoi(lifetime) + 1));
+
+    EXPECT_EQ(carmen.exchange({.url = anns.at("url")}).status, 404);
+    EXPECT_EQ(carmen.exchange({.url = kept.at("url")}).body, kJpeg);
+    EXPECT_EQ(carmen.exchange({.url = bobs.at("url")}).body, kJpeg);
 }
 
 TEST_F(CloudPhotos, BadUploadsAreRefused) {

@@ -113,6 +113,28 @@ TEST_F(CloudRecentVesks, AFriendsCallGetsInWhenAThousandRowsWait) {
     EXPECT_THAT(std::vector(rows.end() - 2, rows.end()), ElementsAre("call", "call again"));
 }
 
+// At the bound of rows, but far below that of bytes, the rows decide who gives way: one sender has the most
+// rows, another the most bytes.
+TEST_F(CloudRecentVesks, AtTheBoundOfRowsTheSenderWithTheMostRowsGivesWay) {
+    User &many = newUser(), &large = newUser();
+    for (int row = 0; row < 100; ++row) send(many, bob_, "many " + std::to_string(row));
+    const Json mail = mailOfSize(1 << 20);
+    send(large, bob_, "large 1", mail);
+    send(large, bob_, "large 2", mail);
+    for (int rest = 1000 - 102; rest > 0; rest -= 99) {
+        User& other = newUser();
+        for (int row = 0; row < std::min(rest, 99); ++row) send(other, bob_, "other");
+    }
+    send(carmen_, bob_, "call");
+
+    const std::vector<std::string> rows = messagesFor(bob_);
+    EXPECT_THAT(rows, SizeIs(1000));
+    EXPECT_EQ(std::ranges::count(rows, "many 0"), 0);
+    EXPECT_EQ(std::ranges::count(rows, "many 1"), 1);
+    for (const char* kept : {"large 1", "large 2", "call"})
+        EXPECT_EQ(std::ranges::count(rows, kept), 1) << kept;
+}
+
 TEST_F(CloudRecentVesks, WhatOneSenderLeavesWaitingIsBounded) {
     for (int n = 0; n < 90; ++n) send(ann_, bob_, "call " + std::to_string(n));
     // Those sent at the same moment are counted one after the other.

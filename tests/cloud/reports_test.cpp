@@ -21,5 +21,19 @@ TEST_F(CloudReports, AUserFilesAFewShortReportsADay) {
     EXPECT_EQ(bob.create("UserReport", reportBy(bob, "Rude")).code, kOk);
 }
 
+TEST_F(CloudReports, ReportsFiledAtOnceAreCountedOneAfterAnother) {
+    User& ann = newUser();
+    int answers = 0, filed = 0;
+    for (int n = 0; n < 12; ++n) {
+        ann.cloud.createObject("UserReport", reportBy(ann, "At once"), [&](const CloudReply& reply) {
+            ++answers;
+            filed += reply.ok();
+        });
+    }
+    waitUntil([&] { return answers == 12; });
+    EXPECT_EQ(filed, 10);
+    EXPECT_EQ(ann.create("UserReport", reportBy(ann, "Once more")).code, kTooMany);
+}
+
 }  // namespace
 }  // namespace quimbly::test

@@ -1,5 +1,6 @@
 import { callerOf, define, refuse, textOf } from './api.js';
 import { runDefinitions, sql, transaction } from './database.js';
+import { settings } from '../settings.js';
 
 /** Phones send photos of a few kilobytes. */
 export const LARGEST_PHOTO = 4 << 20;
@@ -10,7 +11,7 @@ export const LARGEST_PHOTO = 4 << 20;
 const PHOTOS_PER_USER = 1000;
 const PHOTO_BYTES_PER_USER = 32 << 20;
 /** Long enough for the photo of a live vesk to be fetched, and for a veskmail to be recorded and sent. */
-const UNNAMED_LIFETIME = '1 hour';
+const UNNAMED_LIFETIME = `${settings.photoLifetime} seconds`;
 /** How long a photo waits for its veskmail to be played once the veskmail has been handed out. */
 export const HANDED_OUT_LIFETIME = '7 days';
 
