@@ -227,5 +227,66 @@ TEST_F(Realtime, AFloodOfOtherChannelsCostsAVeskNothing) {
     }
 }
 
+/// The messages that the channel keeps.
+std::vector<Json> keptIn(Channels& channels, const std::string& channel) {
+    std::vector<Json> kept;
+    const auto call = std::make_shared<Exchange>(Request{.peer = "192.0.2.9"}, Fields(), Fields(), Time(),
+                                                 [&kept](const Response& answer) {
+                                                     const Json reply = Json::parse(answer.body);
+                                                     for (const Json& item : reply["m"])
+                                                         kept.push_back(item["d"]);
+                                                 });
+    channels.subscribe(channel, 1, call);
+    return kept;
+}
+
+// A thousand channels that each hold more than their floor, with floors that alone are too much, beside a
+// vesk that has said much before.
+TEST_F(Realtime, AFloodOfLargeAndRecentChannelsLeavesAVeskItsLastMessages) {
+    Channels channels(runtime_, heldPolls_);
+    const auto say = [&channels](int n, const std::string& elements) {
+        channels.publish("FROMaTOb", fmt::format(R"({{"n":{},"e":"{}"}})", n, elements));
+    };
+    for (int beat = 0; beat < 100; ++beat, runtime_.advance(1s)) say(-1, "");
+    const std::string flood = '"' + std::string(31 << 10, 'f') + '"';
+    std::vector<int> said;
+    for (int flooded = 0; flooded < 3000; runtime_.advance(40ms)) {
+        for (int i = 0; i < 40; ++i, ++flooded) channels.publish(std::to_string(flooded % 1000), flood);
+        said.push_back(static_cast<int>(said.size()));
+        say(said.back(), std::string(300, 'm'));
+    }
+    EXPECT_LE(channels.keptBytes(), (64 << 20) + (32 << 10));
+    const std::vector<Json> kept = keptIn(channels, "FROMaTOb");
+    ASSERT_GE(kept.size(), said.size());
+    EXPECT_LT(kept.size(), 100u) << "the vesk's older messages gave way";
+    std::vector<int> last;
+    for (auto it = kept.end() - static_cast<ptrdiff_t>(said.size()); it != kept.end(); ++it)
+        last.push_back((*it)["n"]);
+    EXPECT_EQ(last, said);
+}
+
+TEST_F(Realtime, OfChannelsThatHoldAsMuchTheOneWithTheOlderMessagesGivesWayFirst) {
+    Channels channels(runtime_, heldPolls_);
+    const std::string message = '"' + std::string(31 << 10, 'x') + '"';
+    for (int channel = 0; channel < 21; ++channel) {
+        for (int i = 0; i < 100; ++i) channels.publish(fmt::format("c{:02}", channel), message);
+        runtime_.advance(1s);
+    }
+    // The last message of the last channel finds them all too much; the channels before it hold as much.
+    std::vector<size_t> kept;
+    for (int channel = 0; channel < 20; ++channel) {
+        const auto call = std::make_shared<Exchange>(Request{.peer = "192.0.2.9"}, Fields(), Fields(), Time(),
+                                                     [&kept](const Response& answer) {
+                                                         // Too long to parse in a hurry; each message has
+                                                         // one.
+                                                         kept.push_back(std::ranges::count(answer.body, 'p'));
+                                                     });
+        channels.subscribe(fmt::format("c{:02}", channel), 1, call);
+    }
+    EXPECT_LT(kept.front(), 100u);
+    EXPECT_LT(kept.front(), kept.back());
+    EXPECT_TRUE(std::ranges::is_sorted(kept));
+}
+
 }  // namespace
 }  // namespace quimbly::server
