@@ -378,6 +378,18 @@ TEST_F(FullServer, TheLongestIdleConnectionsMakeRoomForNewOnes) {
     EXPECT_THAT(rest(std::move(held)), ContainsRegex(R"("d":42.*HTTP/1.1 200)"));
 }
 
+TEST_F(FullServer, ConnectionsThatAreClosingKeepNobodyOut) {
+    // Each is refused, and then waits a moment for its peer to let go, which it never does.
+    std::vector<tcp::socket> refused;
+    for (int i = 0; i < 120; ++i) refused.push_back(open("nonsense\r\n\r\n", "127.0.0.2"));
+    for (tcp::socket& socket : refused) {
+        std::string answer;
+        boost::system::error_code closed;
+        asio::read_until(socket, asio::dynamic_buffer(answer), "\r\n\r\n", closed);
+    }
+    for (int i = 0; i < 5; ++i) EXPECT_THAT(rest(open(clockRequest_)), StartsWith("HTTP/1.1 200")) << i;
+}
+
 TEST_F(FullServer, PollsHeldFromManyAddressesCannotKeepOutALogin) {
     tcp::socket vesk = open(longPoll("vesk"));
     std::vector<tcp::socket> held;

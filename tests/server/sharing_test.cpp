@@ -102,6 +102,30 @@ TEST(Occupancy, OneAddressGetsItsShareAndTheLongestIdleMakeRoom) {
     EXPECT_EQ(occupancy.enter("d"), nullptr);
 }
 
+TEST(Occupancy, AtTheLimitAHeldPollAnsweredEarlyMakesRoom) {
+    Occupancy occupancy({.perAddress = 0, .total = 2});
+    auto a = occupancy.enter("a"), b = occupancy.enter("b");
+    int answered = 0;
+    const auto answerOne = [&answered] { return ++answered == 1; };
+    EXPECT_NE(occupancy.enter("c", answerOne), nullptr) << "the poll's connection ends soon";
+    EXPECT_EQ(occupancy.enter("d", answerOne), nullptr) << "no poll was left to answer";
+    EXPECT_EQ(answered, 2);
+}
+
+TEST(Occupancy, ThoseClosingGiveWayBeforeThoseWaitingForARequest) {
+    Occupancy occupancy({.perAddress = 0, .total = 3});
+    std::vector<std::string> closed;
+    const auto closing = [&closed](std::string name) { return [&closed, name] { closed.push_back(name); }; };
+    auto idle = occupancy.enter("a"), lingering = occupancy.enter("b"), later = occupancy.enter("c");
+    idle->idle(closing("idle"));
+    lingering->closing(closing("lingering"));
+    later->closing(closing("later"));
+    auto d = occupancy.enter("d");
+    auto e = occupancy.enter("e");
+    EXPECT_THAT(closed, ElementsAre("later", "lingering"));
+    EXPECT_NE(e, nullptr);
+}
+
 TEST(Occupancy, BehindAProxyOnlyTheTotalIsBounded) {
     Occupancy occupancy({.perAddress = 0, .total = 3});
     std::vector<std::unique_ptr<Occupancy::Seat>> seats;

@@ -106,7 +106,9 @@ private:
         socket_.async_read_some(asio::buffer(received_),
                                 [self = shared_from_this()](error_code error, size_t size) {
                                     if (error) return self->onPeerGone();
-                                    if (std::exchange(self->listedIdle_, false)) self->seat_->busy();
+                                    if (std::exchange(self->listedIdle_, false) && self->seat_) {
+                                        self->seat_->busy();
+                                    }
                                     self->take(size);
                                     self->parse();
                                     self->read();
@@ -126,7 +128,7 @@ private:
         declared_ = 0;
         destination_.reset();
         deadline_.set(patience);
-        if (input_.empty()) {
+        if (input_.empty() && seat_) {
             // What a large request left behind is not kept for the next.
             if (input_.capacity() > 2 * kReadSize) input_.shrink_to_fit();
             listedIdle_ = true;
@@ -369,6 +371,12 @@ private:
         error_code ignored;
         socket_.shutdown(Socket::shutdown_send, ignored);
         deadline_.set(kLinger);
+        if (!seat_) return;
+        seat_->closing([weak = weak_from_this(), executor = socket_.get_executor()] {
+            asio::post(executor, [weak] {
+                if (const auto self = weak.lock()) self->close();
+            });
+        });
     }
 
     /// An answer that is already on its way may still be read, so the socket is left to close by itself.
@@ -384,9 +392,11 @@ private:
         if (phase_ == Phase::Header && input_.empty() && !parser_->got_some()) close();
     }
 
+    /// What is left of the connection no longer holds a descriptor, so it gives up its seat at once.
     void close() {
         error_code ignored;
         socket_.close(ignored);
+        seat_.reset();
         onPeerGone();
     }
 

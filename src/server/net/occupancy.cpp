@@ -17,12 +17,21 @@ Occupancy::Seat::~Seat() {
     if (--state_->byAddress[address_] == 0) state_->byAddress.erase(address_);
 }
 
+void Occupancy::State::queue(Seat& seat, std::function<void()> close, bool first) {
+    leaveQueue(seat);
+    seat.idle_ = true;
+    seat.close_ = std::move(close);
+    seat.queued_ = idle.insert(first ? idle.begin() : idle.end(), &seat);
+}
+
 void Occupancy::Seat::idle(std::function<void()> close) {
     const std::scoped_lock lock(state_->mutex);
-    state_->leaveQueue(*this);
-    idle_ = true;
-    close_ = std::move(close);
-    queued_ = state_->idle.insert(state_->idle.end(), this);
+    state_->queue(*this, std::move(close), false);
+}
+
+void Occupancy::Seat::closing(std::function<void()> close) {
+    const std::scoped_lock lock(state_->mutex);
+    state_->queue(*this, std::move(close), true);
 }
 
 void Occupancy::Seat::busy() {

@@ -33,6 +33,9 @@ public:
 
         /// The connection waits for its next request, and `close` may be called, on any thread, to make room.
         void idle(std::function<void()> close);
+        /// The connection only waits for its peer to let go after its last answer. Such a one is closed to
+        /// make room before any that waits for a request, so that a crowd of them keeps out neither.
+        void closing(std::function<void()> close);
         void busy();
 
     private:
@@ -56,12 +59,13 @@ private:
     struct State {
         explicit State(Limits given) : limits(given) {}
         void leaveQueue(Seat& seat);
+        void queue(Seat& seat, std::function<void()> close, bool first);
 
         const Limits limits;
         std::mutex mutex;
         size_t total = 0;
         std::map<std::string, size_t, std::less<>> byAddress;
-        std::list<Seat*> idle;  ///< the longest waiting first
+        std::list<Seat*> idle;  ///< those that are closing, then the longest waiting first
     };
 
     std::shared_ptr<State> state_;
