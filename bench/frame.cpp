@@ -16,7 +16,8 @@ constexpr Size kArea = Offscreen::kContent;
 /// Everything moves and fades in every frame, over a drawing whose newest line is still growing.
 class BusyVesk {
 public:
-    BusyVesk(Offscreen& screen, int lines) : screen_(screen), stage_(screen.graphics(), kArea) {
+    BusyVesk(Offscreen& screen, int lines)
+        : screen_(screen), stage_(screen.graphics(), screen.files(), kArea) {
         const Group root = stage_.root();
         sketch_ = root.addSketch();
         for (int i = 0; i < kDots; ++i) {

@@ -7,7 +7,7 @@ Engine::Engine(Device& device, Size content)
       timers(device.clock),
       random(device.info.randomSeed),
       network(device.http, device.files, timers),
-      stage(device.graphics, content),
+      stage(device.graphics, device.files, content),
       scenes(stage, timers),
       overlay(stage.root().addGroup()) {
     scheduleFrame();

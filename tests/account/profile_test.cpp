@@ -175,8 +175,9 @@ TEST(Profile, ClearingTheCacheFetchesThePicturesAgain) {
     phone.answer(tBOk);
     world.run(500ms);
     EXPECT_FALSE(phone.hardware.files.exists({Folder::Caches, "anything"}));
-    EXPECT_TRUE(phone.hardware.graphics.load(bram));
-    EXPECT_TRUE(phone.hardware.graphics.load(noorsPhoto));
+    for (const File& picture : {bram, noorsPhoto}) {
+        EXPECT_NE(phone.hardware.files.read(picture).value_or("stale"), "stale") << picture.name;
+    }
 }
 
 TEST(Profile, LoggingOutSavesTheChangesOfTheVisitFirstAndEndsOnTheChoice) {

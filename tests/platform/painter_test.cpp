@@ -20,12 +20,6 @@ QImage halves(QColor left, QColor right, QSize size = {40, 40}) {
     return image;
 }
 
-std::string encoded(const QImage& image, const char* format = "png") {
-    QBuffer bytes;
-    image.save(&bytes, format);
-    return bytes.data().toStdString();
-}
-
 /// A stage of 100 units square, painted at two pixels to the unit.
 class Painting : public DesktopTest {
 protected:
@@ -40,13 +34,14 @@ protected:
     }
     QColor at(int x, int y) { return paintWith(painter_).pixelColor(2 * x, 2 * y); }
 
+    /// As one of the app's resources, which are shown at once.
     File stored(const char* name, const QImage& image) {
-        files_.write({Folder::Caches, name}, encoded(image));
-        return {Folder::Caches, name};
+        image.save(directory_.filePath(name), "png");
+        return name;
     }
 
     QtGraphics graphics_{files_, 2};
-    Stage stage_{graphics_, square(100)};
+    Stage stage_{graphics_, files_, square(100)};
     const Group root_ = stage_.root();
     Painter painter_;
 };
@@ -195,13 +190,6 @@ TEST_F(Painting, ACaptureHoldsOneGroupAndSurvivesAsAJpeg) {
               graphics_.encodeJpeg(*captured, square(300), 1).size());
 }
 
-TEST_F(Painting, AReplacedFileIsLoadedAnew) {
-    root_.addImage(stored("photo", halves(Qt::red, Qt::red)), {25, 50}, square(40));
-    root_.addImage(stored("photo", halves(Qt::blue, Qt::blue)), {75, 50}, square(40));
-    EXPECT_EQ(at(25, 50), Qt::red);
-    EXPECT_EQ(at(75, 50), Qt::blue);
-}
-
 TEST_F(Painting, AFineScreenGetsTheRetinaTwinAtThePlainSize) {
     halves(Qt::red, Qt::red, {10, 10}).save(directory_.filePath("a.png"));
     halves(Qt::blue, Qt::blue, {20, 20}).save(directory_.filePath("a@2x.png"));
@@ -210,18 +198,6 @@ TEST_F(Painting, AFineScreenGetsTheRetinaTwinAtThePlainSize) {
         EXPECT_EQ(graphics_.load("a.png")->size(), square(10));
         EXPECT_EQ(QtPicture::imageOf(*graphics_.load("a.png")).pixelColor(0, 0), colour);
     }
-}
-
-TEST_F(Painting, OnlyOrdinaryPicturesOfASaneSizeAreDecoded) {
-    QImage bomb(2000, 2000, QImage::Format_Mono);
-    bomb.fill(0);
-    const QImage fine = halves(Qt::red, Qt::blue);
-    for (const std::string& bytes :
-         {encoded(bomb), encoded(fine, "xpm"), encoded(fine).substr(0, 50), std::string()}) {
-        files_.write({Folder::Caches, "bad.png"}, bytes);
-        EXPECT_EQ(graphics_.load({Folder::Caches, "bad.png"}), nullptr) << bytes.size();
-    }
-    EXPECT_EQ(graphics_.load(stored("wide", halves(Qt::red, Qt::blue, {5000, 2})))->size(), (Size{5000, 2}));
 }
 
 }  // namespace

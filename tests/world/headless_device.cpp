@@ -60,6 +60,12 @@ std::optional<std::string> MemoryFiles::load(const File& file) const {
     return std::string(std::istreambuf_iterator<char>(stream), {});
 }
 
+std::optional<size_t> MemoryFiles::lengthOf(const File& file) const {
+    if (file.folder == Folder::Resources) return Files::lengthOf(file);
+    const auto found = contents.find(file);
+    return found == contents.end() ? std::nullopt : std::optional(found->second.size());
+}
+
 bool MemoryFiles::store(const File& file, std::string_view bytes) {
     if (diskFull || !mayChange()) return false;
     contents[file] = bytes;
@@ -98,12 +104,16 @@ bool MemoryFiles::mayChange() {
 }
 
 PictureRef HeadlessGraphics::load(const File& file) {
+    if (file.folder != Folder::Resources) throw std::logic_error(file.name + " comes from outside the app");
     requireIfResource(file);
-    if (file.folder != Folder::Resources) {
-        const std::string bytes = files_.read(file).value_or("");
-        if (!bytes.starts_with("\xFF\xD8\xFF") && !bytes.starts_with("\x89PNG")) return nullptr;
-    }
-    return std::make_shared<NamedPicture>(file.name, square(200));
+    return files_.exists(file) ? std::make_shared<NamedPicture>(file.name, square(200)) : nullptr;
+}
+
+void HeadlessGraphics::decode(const File& file, std::string bytes, std::function<void(PictureRef)> done) {
+    const bool picture = bytes.starts_with("\xFF\xD8\xFF") || bytes.starts_with("\x89PNG");
+    loop_.after(kDecodingTime, [picture, name = file.name, done = std::move(done)] {
+        done(picture ? std::make_shared<NamedPicture>(name, square(200)) : nullptr);
+    });
 }
 
 Size HeadlessGraphics::measure(const TextShape& text) {
@@ -202,6 +212,7 @@ void RecordingSystem::probe(const std::string& host, Millis timeout, std::functi
 HeadlessDevice::HeadlessDevice(EventLoop& loop, DeviceInfo info, Graphics* realGraphics, Files* realFiles)
     : clock(loop),
       link(loop, info.randomSeed),
+      graphics(files, loop),
       device{std::move(info),
              clock,
              realFiles ? *realFiles : files,

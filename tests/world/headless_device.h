@@ -47,6 +47,7 @@ private:
     bool store(const File& file, std::string_view bytes) override;
     bool storeSoon(const File& file, std::string_view bytes) override;
     void erase(const File& file) override;
+    std::optional<size_t> lengthOf(const File& file) const override;
     bool mayChange();
 
     std::set<File> unsettled_;
@@ -62,11 +63,16 @@ struct NamedPicture : Picture {
 };
 
 /// Asking for a resource that the build does not make throws, which fails the test. So does `RecordingAudio`.
+/// A picture from outside is one when it begins as a JPEG or a PNG does, and is decoded in a moment of the
+/// virtual clock.
 class HeadlessGraphics : public Graphics {
 public:
-    explicit HeadlessGraphics(const Files& files) : files_(files) {}
+    static constexpr Millis kDecodingTime = 5ms;
+
+    HeadlessGraphics(const Files& files, EventLoop& loop) : files_(files), loop_(loop) {}
 
     PictureRef load(const File& file) override;
+    void decode(const File& file, std::string bytes, std::function<void(PictureRef)> done) override;
     Size measure(const TextShape& text) override;
     PictureRef capture(const Node& node, Box region) override;
     std::string encodeJpeg(const Picture& picture, Size pixels, double quality) override;
@@ -80,6 +86,7 @@ public:
 
 private:
     const Files& files_;
+    EventLoop& loop_;
 };
 
 class RecordingAudio : public Audio {
@@ -179,7 +186,7 @@ struct HeadlessDevice {
     VirtualClock clock;
     MemoryFiles files;
     Link link;
-    HeadlessGraphics graphics{files};
+    HeadlessGraphics graphics;
     RecordingAudio audio{files};
     QueuedDialogs dialogs;
     HeadlessKeyboard keyboard;

@@ -146,6 +146,9 @@ std::vector<Seen> Phone::everything() {
     const Stage& stage = app().engine.stage;
     std::vector<Seen> seen;
     forEachVisible(stage.tree(), {.clip = stage.bounds()}, [&](const Node& node, const Placement& placement) {
+        const auto* image = std::get_if<ImageShape>(&node.shape);
+        // A picture from outside shows nothing until it has been decoded.
+        if (image && !image->picture) return;
         const Box box = placement.transform(node.extent());
         const Box inView = box.intersected(*placement.clip);
         if (std::holds_alternative<SketchShape>(node.shape)) {

@@ -12,9 +12,9 @@ constexpr size_t kLargestFile = 4 << 20;
 
 }  // namespace
 
-Image addCover(const Group& parent, const File& cover, Point centre, double side) {
-    const Image image = parent.addImage(cover, centre, square(side));
-    return image ? image : parent.addImage("images/tb/defpic.png", centre, square(side));
+void addCover(const Group& parent, const File& cover, Point centre, double side) {
+    const Image standIn = parent.addImage("images/tb/defpic.png", centre, square(side));
+    parent.addImage(cover, centre, square(side), [standIn] { standIn.remove(); });
 }
 
 Callback Snippets::downloadAudio(const TrackEntry& track, std::function<void(bool)> done) {

@@ -30,8 +30,8 @@ inline Millis playingTime(const TbFavEntry& snippet) {
     return Millis(std::max(snippet.duration, 0) / 2);
 }
 
-/// The cover, or the default one when that cannot be shown.
-Image addCover(const Group& parent, const File& cover, Point centre, double side);
+/// The cover, and the default one until it shows, or when it cannot be.
+void addCover(const Group& parent, const File& cover, Point centre, double side);
 
 /// Fetches snippets' files, and keeps the favourites.
 class Snippets {

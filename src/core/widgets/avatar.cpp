@@ -12,25 +12,28 @@ constexpr Colour pcolors[] = {{22, 160, 133}, {142, 68, 173},  {52, 73, 94},   {
 
 }  // namespace
 
-Image addRoundPicture(const Group& parent, const File& file, Point centre, double size) {
-    const Image picture = parent.addImage(file, centre, square(size));
+Image addRoundPicture(const Group& parent, const File& file, Point centre, double size, Callback shown) {
+    const Image picture = parent.addImage(file, centre, square(size), std::move(shown));
     picture.setMask("images/iconmask.png");
     return picture;
 }
 
 Group addAvatar(const Group& parent, Point centre, const std::optional<File>& picture, std::string_view first,
                 std::string_view full, const AvatarStyle& style) {
-    const std::string firstName = shownName(first), fullName = shownName(full);
     const Group avatar = parent.addGroup(centre);
-    if (picture && addRoundPicture(avatar, *picture, {}, style.size)) return avatar;
+    // The initials show until the picture does, which may be at once.
+    const Group initials = avatar.addGroup();
+    if (picture) addRoundPicture(avatar, *picture, {}, style.size, [initials] { initials.remove(); });
+    if (!initials) return avatar;
 
+    const std::string firstName = shownName(first), fullName = shownName(full);
     const std::string lastName =
         style.lastName ? shownName(*style.lastName) : lastNameOf(firstName, fullName);
-    const std::string initials = firstCharacters(firstName, 1) +
-                                 firstCharacters(lastName.empty() ? style.missingLastName : lastName, 1);
-    avatar.addCircle({}, style.radius, {.fill = pcolors[fullName.size() % std::size(pcolors)]});
-    avatar.addText(capitals(initials), {},
-                   {.size = style.fontSize, .colour = kWhite, .fit = 1.6 * style.radius});
+    const std::string letters = firstCharacters(firstName, 1) +
+                                firstCharacters(lastName.empty() ? style.missingLastName : lastName, 1);
+    initials.addCircle({}, style.radius, {.fill = pcolors[fullName.size() % std::size(pcolors)]});
+    initials.addText(capitals(letters), {},
+                     {.size = style.fontSize, .colour = kWhite, .fit = 1.6 * style.radius});
     return avatar;
 }
 

@@ -17,10 +17,10 @@ struct AvatarStyle {
     std::optional<std::string_view> lastName;
 };
 
-/// A picture masked to a circle; an empty handle when the file cannot be shown.
-Image addRoundPicture(const Group& parent, const File& file, Point centre, double size);
+/// A picture masked to a circle, shown as `Group::addImage` shows it.
+Image addRoundPicture(const Group& parent, const File& file, Point centre, double size, Callback shown = {});
 
-/// A person's round picture or, when there is none to show, their initials on a colour that follows from
+/// A person's round picture or, while there is none to show, their initials on a colour that follows from
 /// their name. The group's origin is the centre.
 Group addAvatar(const Group& parent, Point centre, const std::optional<File>& picture,
                 std::string_view firstName, std::string_view fullName, const AvatarStyle& style);

@@ -24,7 +24,9 @@ std::optional<std::string> Files::read(const File& file) const {
 }
 
 void Files::remove(const File& file) {
-    if (isWritable(file)) erase(file);
+    if (!isWritable(file)) return;
+    erase(file);
+    changed.raise(file);
 }
 
 bool Files::copy(const File& from, const File& to) {

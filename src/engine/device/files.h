@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/util/signal.h"
+
 namespace quimbly {
 
 enum class Folder { Resources, Documents, Caches, Temporary };
@@ -42,7 +44,10 @@ public:
     /// Replaces the file at once or not at all. A write that is durable only when settled is much quicker,
     /// for many files written together while a durable copy of what they hold lies elsewhere.
     bool write(const File& file, std::string_view bytes, Durable durable = Durable::Now) {
-        return isWritable(file) && (durable == Durable::Now ? store(file, bytes) : storeSoon(file, bytes));
+        if (!isWritable(file)) return false;
+        const bool written = durable == Durable::Now ? store(file, bytes) : storeSoon(file, bytes);
+        if (written) changed.raise(file);
+        return written;
     }
     /// Makes every write so far durable, and then tells whether it could. That may take a while, during which
     /// the app goes on; `done` may also run at once.
@@ -53,6 +58,13 @@ public:
     bool move(const File& from, const File& to);
 
     virtual std::vector<std::string> list(Folder folder) const = 0;
+    /// In bytes; none for a file that does not exist.
+    std::optional<size_t> sizeOf(const File& file) const {
+        return file.isSafe() ? lengthOf(file) : std::nullopt;
+    }
+
+    /// A file has been written or removed, so that what was read from it may no longer hold.
+    Signal<const File&> changed;
 
 private:
     static bool isWritable(const File& file) { return file.folder != Folder::Resources && file.isSafe(); }
@@ -62,6 +74,12 @@ private:
     virtual bool store(const File& file, std::string_view bytes) = 0;
     virtual bool storeSoon(const File& file, std::string_view bytes) { return store(file, bytes); }
     virtual void erase(const File& file) = 0;
+
+protected:
+    virtual std::optional<size_t> lengthOf(const File& file) const {
+        const auto bytes = load(file);
+        return bytes ? std::optional(bytes->size()) : std::nullopt;
+    }
 };
 
 }  // namespace quimbly

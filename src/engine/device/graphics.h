@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/device/files.h"
 #include "engine/util/geometry.h"
@@ -24,8 +26,12 @@ class Graphics {
 public:
     virtual ~Graphics() = default;
 
-    /// Null for a file that is missing, is no picture, or has too many pixels.
+    /// One of the app's resources, decoded at once. Null for one that is missing or is no picture.
     virtual PictureRef load(const File& file) = 0;
+    /// A picture from outside the app, read from `file`. What it costs to decode is chosen by whoever made
+    /// it, so that is done away from the frames. `done` is called once, later, on the app's thread: with null
+    /// when the bytes are no picture, or one that would take too much work or memory.
+    virtual void decode(const File& file, std::string bytes, std::function<void(PictureRef)> done) = 0;
     /// The extent of the text as it will be painted, in content units.
     virtual Size measure(const TextShape& text) = 0;
     /// What `node` and its children show in `region` of the screen, on white, at the screen's resolution.

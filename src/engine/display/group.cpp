@@ -44,8 +44,15 @@ Sketch Group::addSketch() const {
     return Sketch(addChild(edit(), SketchShape{}));
 }
 
-Image Group::addImage(const File& file, Point centre, Size size) const {
-    return addPicture(loadFor(node(), file), centre, size);
+Image Group::addImage(const File& file, Point centre, Size size, Callback shown) const {
+    if (file.folder == Folder::Resources) {
+        const Image image = addPicture(loadFor(node(), file), centre, size);
+        if (image && shown) shown();
+        return image;
+    }
+    const auto image = addChild(edit(), ImageShape{nullptr, size}, centre);
+    if (image) image->stage->pictures().show(file, image, std::move(shown));
+    return Image(image);
 }
 
 Image Group::addPicture(PictureRef picture, Point centre, Size size) const {

@@ -40,8 +40,10 @@ public:
     Group addGroup(Point origin = {}) const;
     Sketch addSketch() const;
 
-    /// An empty handle when the file cannot be shown.
-    Image addImage(const File& file, Point centre, Size size) const;
+    /// One of the app's resources, at once; an empty handle when it cannot be shown. Any other file comes
+    /// from outside: its image shows nothing until the picture has been decoded, which may be never, and
+    /// `shown` (which may be empty) is called once it shows.
+    Image addImage(const File& file, Point centre, Size size, Callback shown = {}) const;
     Image addPicture(PictureRef picture, Point centre, Size size) const;
     /// Loops through a sheet of four frames, once in every `cycle`.
     Image addSprite(const File& sheet, Point centre, Size size, Millis cycle) const;

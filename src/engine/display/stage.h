@@ -3,14 +3,16 @@
 #include "engine/display/animator.h"
 #include "engine/display/group.h"
 #include "engine/display/input.h"
+#include "engine/display/picture_store.h"
 
 namespace quimbly {
 
 /// The root of the display tree: a white screen of a fixed size in content units.
 class Stage {
 public:
-    Stage(Graphics& graphics, Size size)
+    Stage(Graphics& graphics, Files& files, Size size)
         : graphics_(graphics),
+          pictures_(graphics, files),
           size_(size),
           root_(std::make_shared<Node>(Node{.stage = this})),
           input_(root_) {}
@@ -27,6 +29,7 @@ public:
     void markChanged() { ++revision_; }
 
     Graphics& graphics() { return graphics_; }
+    PictureStore& pictures() { return pictures_; }
     Animator& animator() { return animator_; }
     Input& input() { return input_; }
 
@@ -40,6 +43,7 @@ public:
 
 private:
     Graphics& graphics_;
+    PictureStore pictures_;
     Size size_;
     uint64_t revision_ = 0;
     uint64_t lastId_ = 0;

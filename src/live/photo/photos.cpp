@@ -30,11 +30,9 @@ File Photos::newFile() {
 }
 
 void Photos::showOwnPhoto(const File& file, int mask) {
-    if (flying_.hasRoom()) {
-        fly(file, mask, vesk_.playArea.centre());
-    } else {
-        vesk_.app.device.files.remove(file);
-    }
+    if (!flying_.hasRoom()) return vesk_.app.device.files.remove(file);
+    show(file, vesk_.visit.guard(
+                   [this, mask](const PictureRef& picture) { fly(picture, mask, vesk_.playArea.centre()); }));
 }
 
 void Photos::showReceivedPhoto(const Element& element) {
@@ -45,21 +43,30 @@ void Photos::showReceivedPhoto(const Element& element) {
         element.id, file, kLargestPhoto,
         vesk_.visit.guard([this, id, file, mask, storedName = element.lastmove](bool stored) {
             fetching_.erase(id);
-            const bool shown =
-                fly(stored ? std::optional(file) : std::nullopt, mask, vesk_.dim.screen().centre());
-            // The store has the only copy, which must stay until it has been seen.
-            if (shown && isId(storedName)) vesk_.app.cloud.run("deletepic", {{"filename", storedName}});
+            auto flyIn = vesk_.visit.guard([this, mask, storedName](const PictureRef& picture) {
+                fly(picture, mask, vesk_.dim.screen().centre());
+                // The store has the only copy, which must stay until it has been seen.
+                if (picture && isId(storedName)) vesk_.app.cloud.run("deletepic", {{"filename", storedName}});
+            });
+            if (!stored) return flyIn(nullptr);
+            show(file, std::move(flyIn));
         }));
 }
 
-bool Photos::fly(const std::optional<File>& file, int mask, Point from) {
+void Photos::show(const File& file, std::function<void(const PictureRef&)> then) {
+    vesk_.app.engine.stage.pictures().decode(
+        file, [&files = vesk_.app.device.files, file, then = std::move(then)](const PictureRef& picture) {
+            files.remove(file);
+            then(picture);
+        });
+}
+
+void Photos::fly(const PictureRef& photo, int mask, Point from) {
     const Group& layer = vesk_.layers.play;
-    const Image photo = file ? layer.addImage(*file, from, kSize) : Image();
-    if (file) vesk_.app.device.files.remove(*file);
-    const Image picture = photo ? photo : layer.addImage("images/defaultpic.png", from, kSize);
+    const Image picture =
+        photo ? layer.addPicture(photo, from, kSize) : layer.addImage("images/defaultpic.png", from, kSize);
     picture.setMask(fmt::format("images/masks/iconmask{}.png", mask));
     flying_.launch(picture, {flying_.drawVelocity(), kFade});
-    return static_cast<bool>(photo);
 }
 
 }  // namespace quimbly::live

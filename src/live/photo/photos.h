@@ -23,8 +23,10 @@ public:
     void showReceivedPhoto(const Element& element);
 
 private:
-    /// Returns whether the file was a picture; the default one flies in place of any other. Deletes the file.
-    bool fly(const std::optional<File>& file, int mask, Point from);
+    /// Decodes the photo away from the frames, deletes its file, and hands on the picture, or null.
+    void show(const File& file, std::function<void(const PictureRef&)> then);
+    /// The default picture flies in place of a photo that is none.
+    void fly(const PictureRef& photo, int mask, Point from);
 
     Vesk& vesk_;
     FlyingItems& flying_;

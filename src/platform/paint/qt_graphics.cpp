@@ -5,6 +5,7 @@
 
 #include "core/config.h"
 #include "platform/paint/conversions.h"
+#include "platform/paint/decoding_budget.h"
 #include "platform/paint/painter.h"
 #include "platform/paint/qt_picture.h"
 #include "platform/paint/text_block.h"
@@ -14,8 +15,10 @@ namespace {
 
 /// Room for all that the live screen can have in flight, or every new item would be decoded anew.
 constexpr qsizetype kDecodedBytes = 32 << 20;
-/// A stranger can choose what is downloaded, and a larger picture would hold up the frame that decodes it.
+/// A stranger chooses what is downloaded; no screen shows more of it than this.
 constexpr double kMostDownloadedPixels = 2e6;
+/// Decoding pictures from outside leaves the rest of the machine's cores to painting and to other apps.
+constexpr int kDecoders = 2;
 
 std::string retinaName(std::string name) {
     return name.insert(std::min(name.rfind('.'), name.size()), config::kRetinaSuffix);
@@ -24,22 +27,29 @@ std::string retinaName(std::string name) {
 }  // namespace
 
 QtGraphics::QtGraphics(const Files& files, double pixelsPerUnit)
-    : files_(files), pixelsPerUnit_(pixelsPerUnit), decoded_(kDecodedBytes) {}
+    : files_(files), pixelsPerUnit_(pixelsPerUnit), decoded_(kDecodedBytes) {
+    decoders_.setMaxThreadCount(kDecoders);
+}
+
+QtGraphics::~QtGraphics() {
+    decoders_.waitForDone();
+}
 
 PictureRef QtGraphics::load(const File& file) {
-    if (file.folder == Folder::Resources) {
-        const bool retina = pixelsPerUnit_ >= config::kRetinaScale;
-        const PictureRef sharp = retina ? loadResource(retinaName(file.name), 2) : nullptr;
-        return sharp ? sharp : loadResource(file.name, 1);
-    }
-    // Any other file may have been replaced, so it is known by what it holds.
-    const auto bytes = files_.read(file);
-    if (!bytes) return nullptr;
-    const QString key =
-        QString::fromStdString(file.name) + ' ' + QString::number(std::hash<std::string>()(*bytes));
-    const PictureRef* kept = decoded_.object(key);
-    return kept ? *kept
-                : keep(key, decodePicture(QByteArray::fromStdString(*bytes), 1, kMostDownloadedPixels));
+    if (file.folder != Folder::Resources) return nullptr;
+    const bool retina = pixelsPerUnit_ >= config::kRetinaScale;
+    const PictureRef sharp = retina ? loadResource(retinaName(file.name), 2) : nullptr;
+    return sharp ? sharp : loadResource(file.name, 1);
+}
+
+void QtGraphics::decode(const File&, std::string bytes, std::function<void(PictureRef)> done) {
+    decoders_.start([this, bytes = std::move(bytes), done = std::move(done)] {
+        PictureRef picture = withinDecodingBudget(bytes)
+                                 ? decodePicture(QByteArray::fromStdString(bytes), 1, kMostDownloadedPixels)
+                                 : nullptr;
+        QMetaObject::invokeMethod(
+            &receiver_, [done, picture = std::move(picture)] { done(picture); }, Qt::QueuedConnection);
+    });
 }
 
 PictureRef QtGraphics::loadResource(const std::string& name, int density) {

@@ -40,6 +40,11 @@ std::optional<std::string> DiskFiles::load(const File& file) const {
     return bytes.toStdString();
 }
 
+std::optional<size_t> DiskFiles::lengthOf(const File& file) const {
+    const QFileInfo info(pathOf(file));
+    return info.isFile() ? std::optional(static_cast<size_t>(info.size())) : std::nullopt;
+}
+
 bool DiskFiles::store(const File& file, std::string_view bytes) {
     QSaveFile target(pathOf(file));
     const bool stored = target.open(QIODevice::WriteOnly) &&

@@ -22,6 +22,7 @@ private:
     bool store(const File& file, std::string_view bytes) override;
     bool storeSoon(const File& file, std::string_view bytes) override;
     void erase(const File& file) override;
+    std::optional<size_t> lengthOf(const File& file) const override;
 
     QString pathOf(Folder folder) const;
     QString pathOf(const File& file) const;
