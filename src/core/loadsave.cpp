@@ -209,11 +209,21 @@ void LoadSave::saveProfile(UserSettings edited, Callback answered) {
                    {"email", edited.myEmail},
                    {"uPic", edited.myPic},
                    {"uST", toCode(edited.myST)}});
-    app_.cloud.updateUser(edited.myId, fields,
-                          app_.user.guard([this, before, edited, answered](const CloudReply& reply) {
-                              if (!reply.ok()) takeBack(before, edited, reply.error);
-                              if (answered) answered();
-                          }));
+    app_.cloud.updateUser(
+        edited.myId, fields,
+        [this, session = app_.user.token(), before, edited, answered](const CloudReply& reply) {
+            // The sign-in tells of the session's end; the edit waits for the same user to be back.
+            if (reply.error == CloudError::SessionEnded) return saveProfileOnReturn(before, edited);
+            if (session.expired()) return;
+            if (!reply.ok()) takeBack(before, edited, reply.error);
+            if (answered) answered();
+        });
+}
+
+void LoadSave::saveProfileOnReturn(const UserSettings& before, const UserSettings& edited) {
+    if (!before.profileDiffers(edited)) return;
+    app_.signIn.whenBack(edited.myId,
+                         [this, before, edited] { saveProfile(app_.state.uSet.withEdit(before, edited)); });
 }
 
 void LoadSave::takeBack(const UserSettings& before, const UserSettings& edited, CloudError error) {

@@ -46,8 +46,11 @@ public:
     void setUser(UserSettings settings);
     /// Stores an edited copy of the settings and, if the profile changed, updates the cloud's user row. When
     /// that fails the user is told, and the change is taken back so that it can be made again. `answered`
-    /// runs once the row has answered, or at once when it was left alone.
+    /// runs once the row has answered, or at once when it was left alone; not when the session has ended, as
+    /// the edit then waits for the user to sign in again.
     void saveProfile(UserSettings edited, Callback answered = {});
+    /// Keeps what an edit changed for this run, and saves it once the same user has signed in again.
+    void saveProfileOnReturn(const UserSettings& before, const UserSettings& edited);
     /// Notes that the push tags are registered for this token.
     void saveToken(const std::string& token);
     void setNames(const std::string& id, const std::string& first, const std::string& full,

@@ -207,16 +207,44 @@ TEST(Profile, LoggingOutSavesTheChangesOfTheVisitFirstAndEndsOnTheChoice) {
     EXPECT_EQ(std::tie(noor.name, noor.imagefile), std::tuple("Noor Smit", photo.name));
 }
 
-TEST(Profile, ASessionThatEndsWhileItShowsTakesNoEditIntoTheNextLogin) {
-    World world;
-    Phone& phone = openProfile(world.emailUser("Noor", "Jansen"));
-    replace(phone, "Jansen", "de Wit");
-    phone.link.answer("getgroups", {400, R"({"code":209,"error":"Invalid session token"})"});
-    phone.app().cloud.run("getgroups", {});
-    world.run(2s);
-    EXPECT_TRUE(phone.shows(scene::vesklogreg));
-    EXPECT_EQ(phone.state().uSet, UserSettings());
-    EXPECT_THAT(phone.link.sentTo("/users/"), IsEmpty());
+TEST(Profile, TheEditsOfASessionThatEndsWhileItShowsWaitForTheSameUserToSignInAgain) {
+    // The end is learnt from another request while the screen shows, or from the save as it is left.
+    for (const std::string refused : {"getgroups", "/users/"}) {
+        World world;
+        Phone& ada = world.socialUser(kAda);
+        world.emailUser("Erin", "Smit");
+        Phone& phone = openProfile(world.emailUser("Noor", "Jansen"));
+        const File photo = FileHandling::pictureOf(phone.state().me.person());
+        takePhoto(phone);
+        world.run(300ms);
+        phone.tap("images/genderU.png");
+        phone.tap("images/genderF.png");
+        phone.link.answer(refused, {400, R"({"code":209,"error":"Invalid session token"})"});
+        refused == "getgroups" ? phone.app().cloud.run("getgroups", {}) : phone.tap("images/back.png");
+        world.run(2s);
+        EXPECT_TRUE(phone.shows(scene::vesklogreg)) << refused;
+        ASSERT_THAT(phone.hardware.dialogs.queue, SizeIs(1)) << refused;
+        EXPECT_EQ(phone.alert().title, phone.tr(tTSessionEnded)) << refused;
+        phone.answer(tBOk);
+        phone.link.intercept = nullptr;
+
+        // Somebody else on the same phone does not take them.
+        phone.link.sent.clear();
+        phone.app().signIn.logIn("erin", World::kPassword, SignIn::Origin::LoginScreen, [](bool) {});
+        world.run(2s);
+        EXPECT_THAT(phone.link.sentTo("/users/"), IsEmpty()) << refused;
+        EXPECT_EQ(phone.state().uSet.myGender, Gender::Unknown) << refused;
+        phone.app().signIn.logOut();
+
+        phone.app().signIn.logIn("noor", World::kPassword, SignIn::Origin::LoginScreen, [](bool) {});
+        world.run(2s);
+        EXPECT_THAT(phone.link.sentTo("/users/"), SizeIs(1)) << refused;
+        EXPECT_FALSE(phone.hasAlert()) << refused;
+        EXPECT_EQ(findNoor(ada).imagefile, photo.name) << refused;
+        phone.restart();
+        EXPECT_EQ(phone.state().uSet.myGender, Gender::Female) << refused;
+        EXPECT_TRUE(phone.state().uSet.hasPhoto()) << refused;
+    }
 }
 
 TEST(Profile, APhotoStillOnItsWayWhenTheUserLogsOutIsSavedFirst) {

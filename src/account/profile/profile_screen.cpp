@@ -45,8 +45,12 @@ void ProfileScreen::offerHelp() {
 }
 
 void ProfileScreen::leave() {
-    // After a session that ended elsewhere there is nobody left to save the changes for.
-    if (!loggingOut_ && state_.me.logged_in) saveEdits();
+    if (loggingOut_) return;
+    if (state_.me.logged_in) return saveEdits();
+    // The session ended while the screen showed, so the changes wait for the same user to sign in again.
+    editor_.commit();
+    if (!photoChanged_) edited_.myPic = loaded_.myPic;
+    app_.loadsave.saveProfileOnReturn(loaded_, edited_);
 }
 
 void ProfileScreen::saveEdits(Callback answered) {

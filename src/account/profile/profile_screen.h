@@ -33,6 +33,7 @@ private:
 
     const double v_ = profileUnit(dim_);
     UserSettings edited_ = app_.loadsave.loadSettings();
+    const UserSettings loaded_ = edited_;
     bool photoChanged_ = false;
     /// Photos on their way to the file server.
     int uploads_ = 0;

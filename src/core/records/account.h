@@ -34,6 +34,19 @@ struct UserSettings {
                 myLastName != other.myLastName || myPic != other.myPic || myEmail != other.myEmail);
     }
 
+    /// These settings, with what an edit changed from `before` into `edited` in the fields that the user
+    /// edits, so that an edit made earlier does not undo what has changed since.
+    UserSettings withEdit(const UserSettings& before, const UserSettings& edited) const {
+        UserSettings changed = *this;
+        const auto take = [&](auto UserSettings::*field) {
+            if (edited.*field != before.*field) changed.*field = edited.*field;
+        };
+        take(&UserSettings::myFirstName), take(&UserSettings::myFullName), take(&UserSettings::myLastName);
+        take(&UserSettings::myGender), take(&UserSettings::myAge), take(&UserSettings::myPic);
+        take(&UserSettings::myEmail), take(&UserSettings::myST);
+        return changed;
+    }
+
     friend bool operator==(const UserSettings&, const UserSettings&) = default;
 };
 
