@@ -135,7 +135,8 @@ std::function<void(CloudError)> CloudClient::sessionCheck(const HttpRequest& req
 void CloudClient::signIn(const std::string& path, const Json& credentials, Handler done) {
     send(prepare(path, writeJson(credentials), Caller::Anybody),
          [this, attempt = ++attempt_, done = std::move(done)](const CloudReply& reply) {
-             if (reply.ok() && attempt == attempt_) token_ = textOr(member(reply.body, "sessionToken"));
+             if (reply.ok() && attempt == attempt_)
+                 token_ = boundedText(member(reply.body, "sessionToken"), kLongestUrl);
              done(reply);
          });
 }

@@ -20,8 +20,8 @@ void FileServerClient::uploadJpeg(const std::string& name, std::string bytes,
                                   std::function<void(std::optional<std::string>)> done) {
     network_.request(prepare("/upload/" + percentEncode(name), "image/jpeg", std::move(bytes)),
                      [done = std::move(done)](const HttpResponse& response) {
-                         const std::string file =
-                             textOr(member(member(parseJson(response.body), "result"), "file"));
+                         const std::string file = boundedText(
+                             member(member(parseJson(response.body), "result"), "file"), kLongestText);
                          done(response.ok() && !file.empty() ? std::optional(file) : std::nullopt);
                      });
 }

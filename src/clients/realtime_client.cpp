@@ -13,6 +13,8 @@ constexpr Millis kCallTimeout = 10s;
 constexpr Millis kPollTimeout = 310s;
 constexpr Millis kRetryDelay = 500ms;
 constexpr int64_t kTokensPerSecond = 10'000'000;
+/// A time token has 17 digits.
+constexpr size_t kLongestToken = 32;
 /// A poll hands out at most the 100 messages that a channel keeps, of 32 KiB each, with the channel's name
 /// and the message's time around each. The other answers are a few words.
 constexpr size_t kLongestReply = 100 * ((32 << 10) + 512);
@@ -39,14 +41,14 @@ private:
     }
 
     void received(const Json& reply) {
-        const std::string token = idOr(member(member(reply, "t"), "t"));
+        const std::string token = boundedId(member(member(reply, "t"), "t"), kLongestToken);
         if (token.empty()) {
             client_.engine_.timers.systemAfter(kRetryDelay, lifetime_.guard([this] { poll(); }));
             return;
         }
         const bool first = cursor_.empty();
         cursor_ = fmt::format("&tt={}&tr={}", percentEncode(token),
-                              percentEncode(idOr(member(member(reply, "t"), "r"))));
+                              percentEncode(boundedId(member(member(reply, "t"), "r"), kLongestToken)));
         poll();
 
         // A listener may unsubscribe, which destroys this object: only copies are used from here on.

@@ -65,7 +65,8 @@ TEST_F(HugeReplies, AFullInboxArrivesAndALargerPollIsDropped) {
     bram.app().push.addTag({.tag = "news", .token = token});
     world.run(1s);
 
-    // Held up on the way, the first answer leaves the other 99 pushes, of the longest kind, to the next poll.
+    // Held up on the way, the first answer leaves the other 99 pushes, of the longest kind, to the next
+    // polls, which hand them over a few at a time.
     bram.link.holdUp = [](const HttpRequest& request) {
         return request.url.find("/poll") != std::string::npos ? 2s : 0ms;
     };
@@ -76,7 +77,7 @@ TEST_F(HugeReplies, AFullInboxArrivesAndALargerPollIsDropped) {
                             {});
     };
     for (int n = 0; n < 100; ++n) push(std::string((16 << 10) - 100, 'x'));
-    ASSERT_TRUE(world.runUntil([&] { return arrived.size() == 100; }));
+    ASSERT_TRUE(world.runUntil([&] { return arrived.size() == 100; }, 30s));
     bram.link.holdUp = nullptr;
 
     const std::string item = fmt::format(R"({{"custom":{{"text":"{}"}}}})", std::string(16 << 10, 'x'));
@@ -91,6 +92,72 @@ TEST_F(HugeReplies, AFullInboxArrivesAndALargerPollIsDropped) {
     ASSERT_TRUE(world.runUntil([&] { return arrived.size() > 100; }));
     EXPECT_THAT(arrived, ::testing::SizeIs(101));
     EXPECT_EQ(arrived.back().custom.at("text"), "after");
+}
+
+TEST_F(HugeReplies, TheCloudsListsAreReadAsFarAsAnyTrueOneGoesWithTheirNamesCutShort) {
+    // Each list is far longer than any true one, and its first name is of a megabyte.
+    const std::string huge(1 << 20, 'n');
+    const auto rows = [&](int count, const std::function<Json(int, const std::string&)>& row) {
+        Json result = Json::array();
+        for (int n = 0; n < count; ++n) result.push_back(row(n, n == 0 ? huge : "a"));
+        return writeJson({{"result", result}});
+    };
+    const auto longestName = [](const auto& list, auto name) {
+        size_t longest = 0;
+        for (const auto& entry : list) longest = std::max(longest, (entry.*name).size());
+        return longest;
+    };
+    struct Case {
+        const char* function;
+        std::string reply;
+        std::function<void()> ask;
+        /// How many were read, and the longest name among them.
+        std::function<std::pair<size_t, size_t>()> read;
+        size_t most;
+    };
+    const auto& people = ada.state().people;
+    const auto& groups = ada.state().groups.tgGroups;
+    const Case cases[] = {
+        {"getpersonsc",
+         rows(1000,
+              [](int n, const std::string& name) {
+                  return Json{{"objectId", fmt::format("p{}", n)}, {"uFullName", name}, {"uLType", "E"}};
+              }),
+         [&] { ada.app().contacts.doSearch("n"); },
+         [&] {
+             return std::pair(people.searchresults.size() - 2,
+                              longestName(people.searchresults, &ContactEntry::name));
+         },
+         100},
+        {"getuserids",
+         rows(20'000,
+              [](int n, const std::string& name) {
+                  return Json{{"objectId", fmt::format("f{}", n)}, {"fbid", 5000 + n}, {"name", name}};
+              }),
+         [&] { ada.app().contacts.doGetFriends(); },
+         [&] {
+             return std::pair(people.fbfriends.size() - people.contacts.size(),
+                              longestName(people.fbfriends, &ContactEntry::name));
+         },
+         5000},
+        {"getgroups",
+         rows(1,
+              [](int, const std::string& name) {
+                  Json group{{"objectId", "g1"}, {"gName", name}, {"gUsers", Json::array()}};
+                  for (int n = 0; n < 3000; ++n) group["gUsers"].push_back({{"uid", fmt::format("u{}", n)}});
+                  return group;
+              }),
+         [&] { ada.app().groups.doGetGroups({"g1"}); },
+         [&] { return std::pair(groups.at(0).gUsers.size(), longestName(groups, &GroupEntry::name)); }, 1000},
+    };
+    for (const Case& test : cases) {
+        ada.link.answer(test.function, {200, test.reply});
+        test.ask();
+        world.run(1s);
+        const auto [count, longest] = test.read();
+        EXPECT_EQ(count, test.most) << test.function;
+        EXPECT_EQ(longest, kLongestText) << test.function;
+    }
 }
 
 TEST_F(HugeReplies, EachServiceIsHeardUpToItsLongestAnswerAndNoFurther) {

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <fmt/format.h>
+
+#include "engine/util/json.h"
 #include "world/world.h"
 
 namespace quimbly::sim {
@@ -131,6 +134,28 @@ TEST_P(OnBothSources, ResultsKeepTracksWithAPreviewAndMarkFavouritesOfTheirOwnSo
     };
     EXPECT_EQ(markOf("Kept"), kOn);
     EXPECT_EQ(markOf("Other"), "images/icontmgrowoff.png");
+}
+
+TEST_F(FavouritesScreen, AServiceIsReadAsFarAsOnePageOfShortNamesGoes) {
+    // Far more tracks than a page holds, the first with a title of half a megabyte.
+    Json items = Json::array();
+    for (int n = 0; n < 1000; ++n) {
+        items.push_back({{"id", fmt::format("t{}", n)},
+                         {"name", n == 0 ? std::string(500'000, 'n') : "Song"},
+                         {"artists", {{{"name", "Ann"}}}},
+                         {"preview_url", "http://music.test/t.mp3"}});
+    }
+    const Json reply{{"tracks", {{"items", items}}}};
+    const std::vector<TrackEntry> read = tbSource(1)->tracksFound(reply);
+    ASSERT_THAT(read, SizeIs(100));
+    EXPECT_EQ(read[0].title, std::string(kLongestText, 'n'));
+
+    open();
+    phone.link.answer("/v1/search", {200, writeJson(reply)});
+    search("ann");
+    world.run(1s);
+    phone.tap(Point{300, kFirstResult.y});
+    EXPECT_EQ(phone.alert().message, phone.tr(tMFavAdd, "Ann, " + std::string(kLongestText, 'n')));
 }
 
 TEST_F(FavouritesScreen, AReplyWithoutTracksSaysSoForLongEnoughToRead) {

@@ -72,6 +72,17 @@ TEST(TbMeta, SurvivesTheTripButForItsCommas) {
     EXPECT_EQ(std::tie(broken.title, broken.duration, broken.src), std::tuple("", 0, 1));
 }
 
+TEST(TbMeta, ComesCutToTheLongestNameAndAddress) {
+    const std::string longest(kLongestText, 'a'), longestUrl(kLongestUrl, 'u');
+    const TbFavEntry back = decodeStr(encodeStr({.id = longest + "id",
+                                                 .artist = longest + "rtist",
+                                                 .title = longest + "title",
+                                                 .snipAudio = longestUrl + ".mp3",
+                                                 .fullSongRef = longestUrl + "/song"}));
+    EXPECT_EQ(std::tie(back.id, back.artist, back.title), std::tie(longest, longest, longest));
+    EXPECT_EQ(std::tie(back.snipAudio, back.fullSongRef), std::tie(longestUrl, longestUrl));
+}
+
 TEST_F(MusicInAVesk, BothHearTheLatestSnippetForFifteenSeconds) {
     playMysterySong();
     world.run(10s);

@@ -1,11 +1,18 @@
 #include "core/fbhandling/contacts.h"
 
+#include <ranges>
+
 #include "core/context.h"
 #include "core/records/record_json.h"
 #include "engine/util/json.h"
 
 namespace quimbly {
 namespace {
+
+/// The social network lets nobody have more friends than this.
+constexpr size_t kMostFriends = 5000;
+/// A search hands back one page of people.
+constexpr size_t kMostHits = 100;
 
 auto matching(const Person& person) {
     return [&person](const ContactEntry& row) {
@@ -14,14 +21,21 @@ auto matching(const Person& person) {
 }
 
 ContactEntry friendEntry(const Json& row) {
-    ContactEntry entry = ContactEntry::of({.id = textOr(member(row, "objectId"), kNoId),
-                                           .fbid = idOr(member(row, "fbid"), kNoId),
-                                           .first = textOr(member(row, "first_name")),
-                                           .full = textOr(member(row, "name"))},
+    ContactEntry entry = ContactEntry::of({.id = boundedId(member(row, "objectId"), kLongestText, kNoId),
+                                           .fbid = boundedId(member(row, "fbid"), kLongestText, kNoId),
+                                           .first = boundedText(member(row, "first_name"), kLongestText),
+                                           .full = boundedText(member(row, "name"), kLongestText)},
                                           Relation::Friend);
-    entry.last_name = textOr(member(row, "last_name"));
+    entry.last_name = boundedText(member(row, "last_name"), kLongestText);
     entry.installed = member(row, "installed") != false;
     return entry;
+}
+
+/// The list goes to the cloud as the network gave it, but no longer than any friend list can be.
+Json firstFriends(const Json& data) {
+    const auto& all = elements(data);
+    if (all.size() <= kMostFriends) return data;
+    return Json(Json::array_t(all.begin(), all.begin() + kMostFriends));
 }
 
 }  // namespace
@@ -71,15 +85,16 @@ void Contacts::doGetFriends() {
     const auto wanted = [this](auto handler) { return app_.user.guard(fetch_.guard(std::move(handler))); };
     const auto build = wanted([this](const CloudReply& reply) {
         std::vector<ContactEntry> friends;
-        for (const Json& row : elements(reply.result())) friends.push_back(friendEntry(row));
+        for (const Json& row : elements(reply.result()) | std::views::take(kMostFriends))
+            friends.push_back(friendEntry(row));
         buildFriendList(std::move(friends));
     });
-    app_.social.request("me/friends", "id,name,installed,first_name,last_name",
-                        wanted([this, build](const Json& reply) {
-                            app_.state.me.fb_request_error = reply.is_null();
-                            if (reply.is_null()) return buildFriendList({});
-                            app_.cloud.run("getuserids", {{"fblist", member(reply, "data")}}, build);
-                        }));
+    app_.social.request(
+        "me/friends", "id,name,installed,first_name,last_name", wanted([this, build](const Json& reply) {
+            app_.state.me.fb_request_error = reply.is_null();
+            if (reply.is_null()) return buildFriendList({});
+            app_.cloud.run("getuserids", {{"fblist", firstFriends(member(reply, "data"))}}, build);
+        }));
 }
 
 void Contacts::buildFriendList(std::vector<ContactEntry> friends) {
@@ -117,7 +132,7 @@ void Contacts::doSearch(const std::string& searchvalue) {
 
         auto& results = app_.state.people.searchresults;
         results.assign(ContactEntry::kPlaceholders, ContactEntry::invitation());
-        for (const CloudUser& user : listFromJson<CloudUser>(reply.result()))
+        for (const CloudUser& user : listFromJson<CloudUser>(reply.result(), kMostHits))
             results.push_back(searchResult(user));
         // A moment for the pictures to arrive.
         app_.user.after(300ms, fetch_.guard(finish));

@@ -7,6 +7,9 @@
 namespace quimbly {
 namespace {
 
+/// As many as a user's row names, which is as many as a record reads.
+constexpr size_t kMostGroups = 1000;
+
 std::string nameOf(const Identity& me) {
     return me.fb_first_name + " " + me.fb_last_name;
 }
@@ -35,7 +38,7 @@ void Groups::doGetGroups(std::vector<std::string> ids, std::function<void()> don
                    app_.user.guard([&groups, asked = groups.tguGroups, done](const CloudReply& reply) {
                        // An answer from before a join or a leave would undo it.
                        if (reply.ok() && asked == groups.tguGroups)
-                           groups.tgGroups = listFromJson<GroupEntry>(reply.result());
+                           groups.tgGroups = listFromJson<GroupEntry>(reply.result(), kMostGroups);
                        if (done) done();
                    }));
 }
@@ -90,7 +93,7 @@ void Groups::CreateGroup() {
                             app_.user.guard([this, &groups, group](const CloudReply& reply) mutable {
                                 creating_.reset();
                                 groups.tgDoneCreating = true;
-                                group.id = textOr(member(reply.body, "objectId"));
+                                group.id = boundedId(member(reply.body, "objectId"));
                                 if (group.id.empty()) return;
                                 groups.tgCreated = group;
                                 adopt(group);
@@ -129,7 +132,7 @@ void Groups::doChangeGroup(const std::string& groupId, const char* action,
                     {"uLType", toCode(me.ltype)},
                     {"action", action}},
                    app_.user.guard([done = std::move(done)](const CloudReply& reply) {
-                       done(listFromJson<GroupEntry>(reply.result()));
+                       done(listFromJson<GroupEntry>(reply.result(), kMostGroups));
                    }));
 }
 

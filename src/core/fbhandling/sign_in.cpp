@@ -36,16 +36,19 @@ void SignIn::requestProfile(const AccessToken& token) {
     app_.social.request(
         "me", "id,name,first_name,last_name,email", attempt_.guard([this, token](const Json& profile) {
             Identity& me = app_.state.me;
-            const std::string id = idOr(member(profile, "id"));
+            const std::string id = boundedId(member(profile, "id"));
             me.fb_request_error = id.empty();
             if (id.empty()) return;
 
+            const auto text = [&profile](const char* key) {
+                return boundedText(member(profile, key), kLongestText, kNone);
+            };
             me.fb_user_id = me.pfbuser = id;
-            me.fb_first_name = textOr(member(profile, "first_name"), kNone);
-            me.fb_full_name = textOr(member(profile, "name"), kNone);
-            me.fb_last_name = textOr(member(profile, "last_name"), kNone);
+            me.fb_first_name = text("first_name");
+            me.fb_full_name = text("name");
+            me.fb_last_name = text("last_name");
             me.username = upperCase(me.fb_last_name);
-            me.email = textOr(member(profile, "email"), kNone);
+            me.email = text("email");
             me.ltype = app_.state.lSet.lType = LoginType::Social;
             me.pfbstoken = token.token;
             me.pfbsexpiry = token.expires;

@@ -43,7 +43,7 @@ void MusicService::setSpotifyToken() {
          .maxReplyBytes = kLongestReply},
         [this](const HttpResponse& response) {
             const Json reply = parseJson(response.body);
-            const std::string token = textOr(member(reply, "access_token"));
+            const std::string token = boundedText(member(reply, "access_token"), kLongestUrl);
             const auto lifetime = wholeNumber(member(reply, "expires_in"));
             if (token.empty() || !lifetime) return spdlog::warn("SP token error!");
             app_.state.music.accessTokenSP = token;

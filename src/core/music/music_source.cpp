@@ -1,5 +1,8 @@
 #include "core/music/music_source.h"
 
+#include <ranges>
+#include <span>
+
 #include "engine/device/files.h"
 #include "engine/util/json.h"
 #include "engine/util/strings.h"
@@ -9,6 +12,8 @@ namespace quimbly {
 namespace {
 
 constexpr int kPreviewMillis = 30'000;
+/// A page of tracks or playlists holds 50 at most, or 100 for the tracks of a playlist.
+constexpr size_t kMostListed = 100;
 
 constexpr TbSource tbsrcT[] = {
     {
@@ -36,7 +41,8 @@ constexpr TbSource tbsrcT[] = {
                    .playlistTracks = "tracks/items",
                    .playlistTrack = "track"},
         .needsToken = true,
-        .playlistUrl = [](const Json& playlist, Random&) { return textOr(member(playlist, "href")); },
+        .playlistUrl = [](const Json& playlist,
+                          Random&) { return boundedText(member(playlist, "href"), kLongestUrl); },
         .appUrl =
             [](const TbFavEntry& song) { return isPlainName(song.id) ? "spotify:track:" + song.id : ""; },
     },
@@ -64,7 +70,8 @@ constexpr TbSource tbsrcT[] = {
             [](const Json& playlist, Random& random) {
                 const int64_t beyondOnePage = wholeNumber(member(playlist, "nb_tracks")).value_or(0) - 25;
                 const int64_t start = beyondOnePage > 0 ? random.between<int64_t>(1, beyondOnePage) : 0;
-                return textOr(member(playlist, "tracklist")) + "?index=" + std::to_string(start);
+                return boundedText(member(playlist, "tracklist"), kLongestUrl) +
+                       "?index=" + std::to_string(start);
             },
         .appUrl =
             [](const TbFavEntry& song) {
@@ -85,15 +92,15 @@ const Json& at(const Json& reply, std::string_view path) {
 
 std::vector<TrackEntry> readTracks(const TbSource& source, const Json& list, std::string_view trackInItem) {
     std::vector<TrackEntry> tracks;
-    for (const Json& item : elements(list)) {
+    for (const Json& item : elements(list) | std::views::take(kMostListed)) {
         const Json& track = at(item, trackInItem);
-        const TrackEntry entry{.id = idOr(member(track, "id")),
-                               .artist = textOr(at(track, source.fields.artist)),
-                               .title = textOr(at(track, source.fields.title)),
-                               .snipAudio = textOr(at(track, source.fields.preview)),
-                               .snipPic = textOr(at(track, source.fields.cover), kNone),
+        const TrackEntry entry{.id = boundedId(member(track, "id")),
+                               .artist = boundedText(at(track, source.fields.artist), kLongestText),
+                               .title = boundedText(at(track, source.fields.title), kLongestText),
+                               .snipAudio = boundedText(at(track, source.fields.preview), kLongestUrl),
+                               .snipPic = boundedText(at(track, source.fields.cover), kLongestUrl, kNone),
                                .duration = kPreviewMillis,
-                               .fullSongRef = textOr(at(track, source.fields.link), kNone),
+                               .fullSongRef = boundedText(at(track, source.fields.link), kLongestUrl, kNone),
                                .src = source.src};
         if (!entry.snipAudio.empty() && isId(entry.id)) tracks.push_back(entry);
     }
@@ -111,7 +118,7 @@ std::vector<TrackEntry> TbSource::tracksOfPlaylist(const Json& playlistReply) co
 }
 
 size_t TbSource::listedCount(const Json& searchReply) const {
-    return elements(at(searchReply, fields.tracks)).size();
+    return std::min(elements(at(searchReply, fields.tracks)).size(), kMostListed);
 }
 
 std::optional<int64_t> TbSource::total(const Json& searchReply) const {
@@ -119,7 +126,8 @@ std::optional<int64_t> TbSource::total(const Json& searchReply) const {
 }
 
 std::string TbSource::randomPlaylistUrl(const Json& playlistSearchReply, Random& random) const {
-    const auto& playlists = elements(at(playlistSearchReply, fields.playlists));
+    const auto& listed = elements(at(playlistSearchReply, fields.playlists));
+    const std::span playlists(listed.data(), std::min(listed.size(), kMostListed));
     return playlists.empty() ? "" : playlistUrl(random.oneOf(playlists), random);
 }
 

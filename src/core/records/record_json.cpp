@@ -73,8 +73,21 @@ void fields(Is<TbFavEntry> auto& r, auto&& visit) {
 
 #undef FIELD
 
-void read(const Json& value, std::string& field) {
-    field = idOr(value, field);
+/// The records come from services and partners too, so every text of theirs is cut at its longest.
+template <class Record>
+constexpr size_t kLongestField = kLongestText;
+/// A snippet keeps the addresses of its music service.
+template <>
+constexpr size_t kLongestField<TbFavEntry> = kLongestUrl;
+/// A recorded element keeps what a live message may carry, which bounds its fields as a whole.
+template <>
+constexpr size_t kLongestField<MailEvent> = 64 << 10;
+/// The lists inside a record: the ids of a user's groups, and a group's members and invitees. No group has
+/// more than the cloud allows, a thousand people in all.
+constexpr size_t kMostListed = 1000;
+
+void read(const Json& value, std::string& field, size_t longest) {
+    field = boundedId(value, longest, field);
 }
 void read(const Json& value, bool& field) {
     if (value.is_boolean()) field = value.get<bool>();
@@ -97,12 +110,13 @@ void read(const Json& value, Enum& field) {
 }
 void read(const Json& value, std::vector<std::string>& field) {
     for (const Json& item : elements(value)) {
-        if (item.is_string()) field.push_back(textOr(item));
+        if (field.size() == kMostListed) break;
+        if (item.is_string()) field.push_back(boundedText(item, kLongestText));
     }
 }
 template <class Record>
 void read(const Json& value, std::vector<Record>& field) {
-    field = listFromJson<Record>(value);
+    field = listFromJson<Record>(value, kMostListed);
 }
 
 template <class Value>
@@ -129,7 +143,13 @@ Json toJson(const Record& record) {
 
 template <class Record>
 Record fromJson(const Json& row, Record defaults) {
-    fields(defaults, [&](const char* name, auto& field) { read(member(row, name), field); });
+    fields(defaults, [&](const char* name, auto& field) {
+        if constexpr (std::same_as<std::remove_cvref_t<decltype(field)>, std::string>) {
+            read(member(row, name), field, kLongestField<Record>);
+        } else {
+            read(member(row, name), field);
+        }
+    });
     return defaults;
 }
 
@@ -141,10 +161,11 @@ Json listToJson(const std::vector<Record>& records) {
 }
 
 template <class Record>
-std::vector<Record> listFromJson(const Json& rows) {
+std::vector<Record> listFromJson(const Json& rows, size_t most) {
     std::vector<Record> records;
-    records.reserve(elements(rows).size());
+    records.reserve(std::min(elements(rows).size(), most));
     for (const Json& row : elements(rows)) {
+        if (records.size() == most) break;
         if (row.is_object()) records.push_back(fromJson<Record>(row));
     }
     return records;
@@ -154,7 +175,7 @@ std::vector<Record> listFromJson(const Json& rows) {
     template Json toJson(const Record&);                  \
     template Record fromJson(const Json&, Record);        \
     template Json listToJson(const std::vector<Record>&); \
-    template std::vector<Record> listFromJson(const Json&)
+    template std::vector<Record> listFromJson(const Json&, size_t)
 
 INSTANTIATE(CloudUser);
 INSTANTIATE(ContactEntry);

@@ -51,6 +51,15 @@ std::string idOr(const Json& value, std::string_view fallback) {
     return value.is_number_integer() ? value.dump() : textOr(value, fallback);
 }
 
+std::string boundedText(const Json& value, size_t longest, std::string_view fallback) {
+    return firstBytes(value.is_string() ? std::string_view(value.get_ref<const std::string&>()) : fallback,
+                      longest);
+}
+
+std::string boundedId(const Json& value, size_t longest, std::string_view fallback) {
+    return value.is_number_integer() ? value.dump() : boundedText(value, longest, fallback);
+}
+
 std::optional<int64_t> wholeNumber(const Json& value) {
     // Well inside 64 bits, so that sums and differences of what was read cannot overflow.
     constexpr double kLimit = 1e18;

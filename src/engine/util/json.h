@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/util/json_fwd.h"
+#include "engine/util/strings.h"
 
 namespace quimbly {
 
@@ -27,6 +28,10 @@ const Json::array_t& elements(const Json& value);
 std::string textOr(const Json& value, std::string_view fallback = {});
 /// For ids, which some services send as text and others as whole numbers.
 std::string idOr(const Json& value, std::string_view fallback = {});
+
+/// `textOr` and `idOr` for what strangers send: cut to `longest` bytes, splitting no character.
+std::string boundedText(const Json& value, size_t longest, std::string_view fallback = {});
+std::string boundedId(const Json& value, size_t longest = kLongestText, std::string_view fallback = {});
 /// A number rounded to a whole one; nothing for one that does not fit.
 std::optional<int64_t> wholeNumber(const Json& value);
 

@@ -7,6 +7,12 @@
 
 namespace quimbly {
 
+/// The longest name, title or id that a service or a partner hands over: the cloud database keeps none
+/// longer. What is longer is cut there when it is read, so that nothing after it lays out or keeps more.
+inline constexpr size_t kLongestText = 254;
+/// The longest address, or token, that a service hands over.
+inline constexpr size_t kLongestUrl = 2048;
+
 bool isValidUtf8(std::string_view text);
 /// Replaces bytes that are not UTF-8 by U+FFFD.
 std::string validUtf8(std::string_view text);

@@ -71,7 +71,7 @@ void PhotoMenu::upload(const std::string& name, const std::string& jpeg, int mas
     // A reply may come after the screen has gone, and must then still see to the stored copy.
     const auto replied = vesk_.app.user.guard([this, &app = vesk_.app, visit = vesk_.visit.token(), mask,
                                                replies = std::make_shared<int>()](const CloudReply& reply) {
-        const std::string stored = textOr(member(reply.body, "name"));
+        const std::string stored = boundedText(member(reply.body, "name"), kLongestText);
         if (!visit.expired() && vesk_.hasAudience()) return passOn(reply, mask, stored, ++*replies);
         // Nobody will be shown this copy, so nobody else would ever delete it.
         if (isId(stored)) app.cloud.run("deletepic", {{"filename", stored}});
@@ -83,7 +83,7 @@ void PhotoMenu::upload(const std::string& name, const std::string& jpeg, int mas
 void PhotoMenu::passOn(const CloudReply& reply, int mask, const std::string& stored, int replies) {
     const std::string addressee = numberText(vesk_.handoff.tmgModeOnTM ? replies : 0);
     vesk_.appendElement({.id = toCode(Indicator::CameraClosed), .y = addressee, .action = Action::Indicator});
-    if (const std::string url = textOr(member(reply.body, "url")); !url.empty()) {
+    if (const std::string url = boundedText(member(reply.body, "url"), kLongestUrl); !url.empty()) {
         vesk_.appendElement({url, numberText(mask), addressee, Action::Photo, stored});
     }
     vesk_.channel.flushBatch();

@@ -39,25 +39,26 @@ Element encodeStr(const TbFavEntry& snippet) {
 }
 
 TbFavEntry decodeStr(const Element& element) {
-    const auto value = [&tbMeta = element.lastmove](const std::string& tag) {
+    const auto value = [&tbMeta = element.lastmove](const std::string& tag, size_t longest = kLongestText) {
         const size_t open = tbMeta.find(opening(tag)), close = tbMeta.find(closing(tag));
         const size_t start = open + opening(tag).size();
         if (open == std::string::npos || close == std::string::npos || close < start) return std::string();
-        return replaceAll(std::string_view(tbMeta).substr(start, close - start), kBlank, " ");
+        return firstBytes(replaceAll(std::string_view(tbMeta).substr(start, close - start), kBlank, " "),
+                          longest);
     };
     const auto number = [&](const std::string& tag) {
         return parseNumber(value(tag)) ? std::optional(wholeIn(value(tag))) : std::nullopt;
     };
-    return {.id = element.id,
+    return {.id = firstBytes(element.id, kLongestText),
             .artist = value("artist"),
             .title = value("title"),
             .c1id = number("ca1id"),
             .c2id = number("ca2id"),
             .c3id = number("ca3id"),
-            .snipAudio = element.x,
-            .snipPic = element.y,
+            .snipAudio = firstBytes(element.x, kLongestUrl),
+            .snipPic = firstBytes(element.y, kLongestUrl),
             .duration = std::clamp(number("durat").value_or(0), 0, kLongestDuration),
-            .fullSongRef = value("fullsr"),
+            .fullSongRef = value("fullsr", kLongestUrl),
             .src = number("source").value_or(1)};
 }
 
