@@ -1,6 +1,7 @@
 #include "clients/social_client.h"
 
 #include "engine/util/json.h"
+#include "engine/util/json_rows.h"
 #include "engine/util/url.h"
 
 namespace quimbly {
@@ -10,6 +11,8 @@ constexpr const char* kCredential = "social-token";
 constexpr int kBadToken = 190;
 /// The graph answers with one page at most, of a few thousand people at some hundred bytes each.
 constexpr size_t kLongestReply = 2 << 20;
+/// The people whom the sheet offers: as many as one can look through.
+constexpr size_t kMostOffered = 30;
 
 }  // namespace
 
@@ -26,12 +29,13 @@ std::optional<AccessToken> SocialClient::cachedToken() const {
 void SocialClient::login(Alert sheet, std::function<void(Login)> done) {
     auto offer = [this, sheet = std::move(sheet),
                   done = std::move(done)](const HttpResponse& response) mutable {
-        const Json reply = parseJson(response.body);
         std::vector<std::string> ids, names;
-        for (const Json& person : elements(member(reply, "data"))) {
-            ids.push_back(idOr(member(person, "id")));
-            names.push_back(textOr(member(person, "name")));
-        }
+        // Read one by one, so that a list of any length costs no more than the few people offered.
+        readJsonRows(response.body, {.rowsKey = "data", .row = [&](const Json& person) {
+                                         if (ids.size() == kMostOffered) return;
+                                         ids.push_back(boundedId(member(person, "id")));
+                                         names.push_back(boundedText(member(person, "name"), kLongestText));
+                                     }});
         if (ids.empty()) return done(Login::Failed);
 
         sheet.buttons.insert(sheet.buttons.begin(), names.begin(), names.end());
@@ -79,11 +83,12 @@ void SocialClient::fetchToken(const std::string& personId, std::function<void(Lo
                              .maxReplyBytes = kLongestReply},
                             [this, done = std::move(done)](const HttpResponse& response) {
                                 const Json reply = parseJson(response.body);
-                                const std::string token = textOr(member(reply, "access_token"));
+                                const std::string token =
+                                    boundedText(member(reply, "access_token"), kLongestUrl);
                                 if (token.empty()) return done(Login::Failed);
                                 const int64_t lifetime = wholeNumber(member(reply, "expires_in")).value_or(0);
                                 cache({token, engine_.device.clock.secondsSince1970() + lifetime,
-                                       idOr(member(reply, "user_id"))});
+                                       boundedId(member(reply, "user_id"))});
                                 done(Login::Granted);
                             });
 }

@@ -258,5 +258,21 @@ TEST(SessionEnd, TheRefusalOfAnEarlierSessionLeavesTheNextOneAlone) {
     EXPECT_FALSE(noor.hasAlert());
 }
 
+TEST(SocialSheet, OffersAFewDozenPeopleWhateverTheNetworkLists) {
+    World world;
+    Phone& phone = world.addPhone();
+    Json people = Json::array();
+    for (int n = 0; n < 70'000; ++n)
+        people.push_back(
+            {{"id", std::to_string(1000 + n)}, {"name", n == 0 ? std::string(50'000, 'n') : "P"}});
+    phone.link.answer("/login/people", {200, writeJson({{"data", people}})});
+    phone.app().signIn.doFacebookLogin();
+    ASSERT_TRUE(world.runUntil([&] { return phone.hasAlert(); }));
+    const std::vector<std::string>& offered = phone.alert().buttons;
+    ASSERT_THAT(offered, SizeIs(31));
+    EXPECT_EQ(offered.front(), std::string(kLongestText, 'n'));
+    EXPECT_EQ(offered.back(), phone.tr(text::tBCancel));
+}
+
 }  // namespace
 }  // namespace quimbly::sim

@@ -2,6 +2,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextEdit>
 
 #include "platform/desktop_test.h"
@@ -174,13 +175,30 @@ TEST_F(Window, AlertsQueueAndBorrowTheKeysFromAField) {
     EXPECT_EQ(field->text(), "y");
 }
 
-TEST_F(Window, ALongAlertShowsMarkupAsItIsAndKeepsItsButtonsOnTheScreen) {
-    const std::string message = "<img src=x><b>" + std::string(5000, 'w');
-    alert(message, {"1", "2", "3", "4", "5", "6"});
-    EXPECT_EQ(window_.findChild<QTextEdit*>()->toPlainText().toStdString(), "Title\n" + message);
+TEST_F(Window, ALongAlertShowsMarkupAsItIsCutShortAndKeepsEveryButtonOnItsCard) {
+    const std::string message = "<img src=x><b>" + std::string(1 << 20, 'w');
+    std::vector<std::string> labels;
+    for (int n = 1; n <= 40; ++n) labels.push_back(std::to_string(n) + std::string(1 << 20, 'b'));
+    alert(message, labels);
+    EXPECT_EQ(window_.findChild<QTextEdit*>()->toPlainText().toStdString(),
+              "Title\n" + message.substr(0, 4096) + "\u2026");
     const auto buttons = window_.findChildren<QPushButton*>();
-    ASSERT_EQ(buttons.size(), 6);
-    for (const QPushButton* button : buttons) EXPECT_TRUE(window_.rect().contains(button->geometry()));
+    ASSERT_EQ(buttons.size(), 40);
+    EXPECT_EQ(buttons[0]->text().size(), 255);
+
+    // They scroll within the card, and each comes into sight as the keys reach it.
+    const QScrollArea& area = *window_.findChild<QScrollArea*>();
+    EXPECT_TRUE(window_.rect().contains(QRect(area.mapTo(&window_, QPoint()), area.size())));
+    const auto inSight = [&](const QPushButton* button) {
+        return area.viewport()->rect().contains(
+            QRect(button->mapTo(area.viewport(), QPoint()), button->size()));
+    };
+    EXPECT_FALSE(inSight(buttons.back()));
+    for (const QPushButton* button : buttons) {
+        EXPECT_EQ(window_.focusWidget(), button);
+        EXPECT_TRUE(inSight(button)) << button->text().left(2).toStdString();
+        key(Qt::Key_Tab);
+    }
 }
 
 }  // namespace

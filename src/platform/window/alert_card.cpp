@@ -2,8 +2,10 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 
+#include "engine/util/strings.h"
 #include "platform/paint/text_block.h"
 
 namespace quimbly {
@@ -13,9 +15,23 @@ namespace {
 constexpr double kCardWidth = 272, kCorner = 16, kPadding = 16, kScreenMargin = 20;
 constexpr double kButtonHeight = 38, kGap = 7;
 constexpr double kTitleSize = 17, kMessageSize = 14, kButtonSize = 15;
+/// Whatever an alert is given to say, it lays out no more than this: a title and a button are a name at
+/// most, and the longest message names a few dozen people.
+constexpr size_t kLongestLabel = 254, kLongestMessage = 4096;
+
+std::string shortened(const std::string& text, size_t longest) {
+    return text.size() <= longest ? text : firstBytes(text, longest) + "\u2026";
+}
+
+Alert shortened(const Alert& alert) {
+    Alert shown{shortened(alert.title, kLongestLabel), shortened(alert.message, kLongestMessage), {}};
+    for (const std::string& label : alert.buttons) shown.buttons.push_back(shortened(label, kLongestLabel));
+    return shown;
+}
 
 constexpr const char* kStyle = R"(
     QTextEdit { background: transparent; border: none; color: #1c1e21; }
+    QScrollArea { background: transparent; }
     QPushButton { background: #eef1ee; color: #1c1e21; border: none; border-radius: %1px; outline: none; }
     QPushButton:hover { background: #dff5e0; }
     QPushButton:focus { background: #4ed955; color: #0b2e0d; }
@@ -29,7 +45,7 @@ constexpr const char* kStyle = R"(
 }  // namespace
 
 AlertCard::AlertCard(QWidget& window, Alert alert, const AlertHandler& pressed)
-    : QWidget(&window), alert_(std::move(alert)) {
+    : QWidget(&window), alert_(shortened(alert)) {
     setAttribute(Qt::WA_NoMousePropagation);
     text_.setReadOnly(true);
     text_.setTextInteractionFlags(Qt::NoTextInteraction);
@@ -38,10 +54,16 @@ AlertCard::AlertCard(QWidget& window, Alert alert, const AlertHandler& pressed)
     text_.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text_.document()->setDocumentMargin(0);
 
+    buttonArea_.setFrameShape(QFrame::NoFrame);
+    buttonArea_.setFocusPolicy(Qt::NoFocus);
+    buttonArea_.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    buttonArea_.viewport()->setAutoFillBackground(false);
+    buttonArea_.setWidget(buttonBox_);
+    buttonBox_->setAutoFillBackground(false);
     for (const std::string& label :
          alert_.buttons.empty() ? std::vector<std::string>{"OK"} : alert_.buttons) {
         // A single ampersand would make a shortcut.
-        buttons_.append(new QPushButton(QString::fromStdString(label).replace("&", "&&"), this));
+        buttons_.append(new QPushButton(QString::fromStdString(label).replace("&", "&&"), buttonBox_));
         connect(buttons_.back(), &QPushButton::clicked, this,
                 [pressed, number = static_cast<int>(buttons_.size())] { pressed(number); });
     }
@@ -56,19 +78,26 @@ void AlertCard::layOut(QRect screen, double zoom) {
     const int padding = pixels(kPadding), gap = pixels(kGap), inner = pixels(kCardWidth) - 2 * padding;
     const int count = static_cast<int>(buttons_.size());
     const int columns = count == 2 && buttonsFitSideBySide((inner - gap) / 2) ? 2 : 1;
-    const QSize cell((inner + gap) / columns, pixels(kButtonHeight) + gap);
-    const int withoutText = 3 * padding + count / columns * cell.height() - gap;
-    const int wanted = setText(inner), room = height() - 2 * pixels(kScreenMargin) - withoutText;
-    const int textHeight = std::min(wanted, room);
-    text_.setVerticalScrollBarPolicy(wanted > room ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const int wantedButtons = (count + columns - 1) / columns * (pixels(kButtonHeight) + gap) - gap;
+    const int wantedText = setText(inner), room = height() - 2 * pixels(kScreenMargin) - 3 * padding;
+    // Text and buttons share the room; neither takes more than half of it while the other needs that.
+    const int textHeight = std::min(wantedText, std::max(room - wantedButtons, room / 2));
+    const int buttonsHeight = std::min(wantedButtons, room - textHeight);
+    text_.setVerticalScrollBarPolicy(wantedText > textHeight ? Qt::ScrollBarAlwaysOn
+                                                             : Qt::ScrollBarAlwaysOff);
+    const bool scrolls = wantedButtons > buttonsHeight;
+    buttonArea_.setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 
-    card_ = QRect(0, 0, inner + 2 * padding, withoutText + textHeight);
+    card_ = QRect(0, 0, inner + 2 * padding, 3 * padding + textHeight + buttonsHeight);
     card_.moveCenter(rect().center());
     text_.setGeometry(card_.left() + padding, card_.top() + padding, inner, textHeight);
-    const QPoint first(text_.x(), text_.y() + textHeight + padding);
+    buttonArea_.setGeometry(text_.x(), text_.y() + textHeight + padding, inner, buttonsHeight);
+    const int boxWidth = inner - (scrolls ? buttonArea_.verticalScrollBar()->sizeHint().width() + gap : 0);
+    const QSize cell((boxWidth + gap) / columns, pixels(kButtonHeight) + gap);
+    buttonBox_->resize(boxWidth, wantedButtons);
     for (int index = 0; index < count; ++index) {
         const QPoint place(index % columns * cell.width(), index / columns * cell.height());
-        buttons_[index]->setGeometry({first + place, cell - QSize(gap, gap)});
+        buttons_[index]->setGeometry({place, cell - QSize(gap, gap)});
         const int needed = buttons_[index]->sizeHint().width() + gap, has = buttons_[index]->width();
         if (needed > has)
             buttons_[index]->setFont(typeface(QFont::Medium, kButtonSize * zoom * has / needed));
@@ -132,8 +161,13 @@ void AlertCard::keyPressEvent(QKeyEvent* event) {
 
 bool AlertCard::focusNextPrevChild(bool next) {
     const qsizetype count = buttons_.size(), current = buttons_.indexOf(focusWidget());
-    buttons_[(current + count + (next ? 1 : -1)) % count]->setFocus();
+    focus(buttons_[(current + count + (next ? 1 : -1)) % count]);
     return true;
+}
+
+void AlertCard::focus(QPushButton* button) {
+    button->setFocus();
+    buttonArea_.ensureWidgetVisible(button, 0, 0);
 }
 
 }  // namespace quimbly

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextEdit>
 
 #include "engine/device/dialogs.h"
@@ -14,7 +15,7 @@ public:
 
     /// Covers `screen`, with `zoom` pixels to a content unit.
     void layOut(QRect screen, double zoom);
-    void takeKeys() { buttons_.front()->setFocus(); }
+    void takeKeys() { focus(buttons_.front()); }
 
 private:
     void paintEvent(QPaintEvent*) override;
@@ -24,10 +25,14 @@ private:
     /// Returns the height that the text needs at this width.
     int setText(int width);
     bool buttonsFitSideBySide(int width) const;
+    void focus(QPushButton* button);
     int pixels(double units) const { return qRound(units * zoom_); }
 
     const Alert alert_;
     QTextEdit text_{this};
+    /// Scrolls when there are more buttons than the screen has room for.
+    QScrollArea buttonArea_{this};
+    QWidget* buttonBox_ = new QWidget;
     QList<QPushButton*> buttons_;
     QRect card_;
     double zoom_ = 1;
