@@ -12,14 +12,23 @@ constexpr int kUnknownDevice = 404;
 /// A poll hands out at most the 100 notifications that an inbox keeps, each made from a push of 16 KiB at
 /// most.
 constexpr size_t kLongestReply = 100 * ((16 << 10) + 512);
+/// What the app is handed from one poll. The rest waits at the service, which hands it out again.
+constexpr size_t kMostPerPoll = 20;
+/// After an answer that brought something the next poll waits this long, so that a flood of pushes takes no
+/// more than a small share of the phone.
+constexpr Millis kFloodPause = 200ms;
+/// The app's own pushes carry eight keys, each a name, an id or a code.
+constexpr size_t kMostKeys = 16;
 
 Notification readNotification(const Json& item) {
-    Notification notification{.sound = textOr(member(item, "sound"))};
+    Notification notification{.sound = boundedText(member(item, "sound"), kLongestText)};
     if (const auto badge = wholeNumber(member(item, "badge"))) {
         notification.badge = static_cast<int>(std::clamp<int64_t>(*badge, 0, INT_MAX));
     }
     for (const auto& key : member(item, "custom").items()) {
-        if (key.value().is_string()) notification.custom[key.key()] = textOr(key.value());
+        if (notification.custom.size() == kMostKeys) break;
+        if (key.value().is_string() && key.key().size() <= kLongestText)
+            notification.custom[key.key()] = boundedText(key.value(), kLongestText);
     }
     return notification;
 }
@@ -57,9 +66,16 @@ void PushInbox::received(const HttpResponse& response) {
         return;
     }
     failures_ = 0;
-    cursor_ = cursor;
-    poll();
-    for (const Json& item : elements(member(reply, "notifications"))) handler_(readNotification(item));
+    const auto& items = elements(member(reply, "notifications"));
+    const size_t taken = std::min(items.size(), kMostPerPoll);
+    // The cursor numbers the newest notification; those left over are asked for again.
+    cursor_ = std::max<int64_t>(0, *cursor - static_cast<int64_t>(items.size() - taken));
+    if (items.empty()) {
+        poll();
+    } else {
+        engine_.timers.systemAfter(kFloodPause, [this] { poll(); });
+    }
+    for (size_t index = 0; index < taken; ++index) handler_(readNotification(items[index]));
 }
 
 }  // namespace quimbly

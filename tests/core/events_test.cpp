@@ -254,6 +254,8 @@ TEST_F(Events, ACallThatRangByPushIsNotRungAgainOnceDeclinedNorMissedWhileItRing
     EXPECT_FALSE(noor.hasAlert());
     EXPECT_THAT(filed(), ElementsAre("M-"));
 
+    // A new call, once the declined one has been quiet for a while.
+    world.run(10s);
     send({.type = PushType::Live, .to = toNoor, .text = kAda});
     fetchRows();
     noor.answer(text::tBVesk);
@@ -412,6 +414,37 @@ TEST(MusicToken, IsRenewedOnlyTenMinutesBeforeItRunsOut) {
         phone.app().music.checkSpotifyToken();
         EXPECT_THAT(phone.link.sentTo("/api/token"), SizeIs(requests));
     }
+}
+
+TEST_F(Events, ADeclinedCallerRingsAgainOnlyOnceTheirPushesHaveStopped) {
+    Phone& bram = world.socialUser(kBram);
+    const auto call = [this](Phone& from) {
+        from.app().pushSender.sendPN(
+            {.type = PushType::Live, .to = toNoor, .text = from.state().me.fb_full_name});
+    };
+    for (int n = 0; n < 20; ++n) call(ada);
+    world.run(1s);
+    ASSERT_THAT(noor.hardware.dialogs.queue, SizeIs(1));
+    noor.answer(text::tBNoThanks);
+
+    // Ada's pushes go on, and somebody else's call rings meanwhile.
+    std::vector<std::string> rang;
+    for (int second = 0; second < 30; ++second) {
+        call(ada);
+        if (second == 15) call(bram);
+        world.run(1s);
+        while (noor.hasAlert()) {
+            rang.push_back(noor.alert().message);
+            noor.answer(text::tBNoThanks);
+        }
+    }
+    EXPECT_THAT(rang, ElementsAre(noor.tr(text::tMVesk, "Noor", "Bram")));
+
+    world.run(11s);
+    call(ada);
+    world.run(1s);
+    ASSERT_TRUE(noor.hasAlert());
+    EXPECT_EQ(noor.alert().message, noor.tr(text::tMVesk, "Noor", "Ada"));
 }
 
 }  // namespace

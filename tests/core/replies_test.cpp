@@ -94,6 +94,37 @@ TEST_F(HugeReplies, AFullInboxArrivesAndALargerPollIsDropped) {
     EXPECT_EQ(arrived.back().custom.at("text"), "after");
 }
 
+TEST_F(HugeReplies, APollHandsOverAFewNotificationsEachCutShortAndAsksForTheRestAgain) {
+    // Thousands of the shortest notifications fit into the longest answer, and the first has a long name
+    // and more keys than any push.
+    Json first{{"custom", {{"first", std::string(100'000, 'x')}}}};
+    for (int key = 0; key < 100; ++key) first["custom"][fmt::format("key{}", key)] = "value";
+    std::vector<std::string> items{writeJson(first)};
+    for (int n = 1; n < 5000; ++n) items.push_back(fmt::format(R"({{"custom":{{"n":"{}"}}}})", n));
+    const std::string token(32, 'e');
+    const auto inboxPoll = [&](const HttpRequest& request) {
+        return request.headers.contains("x-device-token") && request.headers.at("x-device-token") == token;
+    };
+    floodOnce(bram, inboxPoll,
+              fmt::format(R"({{"cursor":9000,"notifications":[{}]}})", fmt::join(items, ",")));
+
+    PushInbox inbox(bram.app().engine, bram.app().settings, bram.app().push);
+    std::vector<Notification> arrived;
+    inbox.open(token, [&](const Notification& notification) { arrived.push_back(notification); });
+    ASSERT_TRUE(world.runUntil([&] { return !arrived.empty(); }));
+    ASSERT_THAT(arrived, ::testing::SizeIs(20));
+    EXPECT_EQ(arrived[0].custom.at("first"), std::string(kLongestText, 'x'));
+    EXPECT_LE(arrived[0].custom.size(), 16);
+    EXPECT_EQ(arrived[19].custom.at("n"), "19");
+
+    bram.link.sent.clear();
+    world.run(150ms);
+    EXPECT_THAT(bram.link.sentTo("/poll"), ::testing::IsEmpty());
+    world.run(100ms);
+    ASSERT_THAT(bram.link.sentTo("/poll"), ::testing::SizeIs(1));
+    EXPECT_THAT(bram.link.sentTo("/poll")[0].url, ::testing::EndsWith("after=4020"));
+}
+
 TEST_F(HugeReplies, TheCloudsListsAreReadAsFarAsAnyTrueOneGoesWithTheirNamesCutShort) {
     // Each list is far longer than any true one, and its first name is of a megabyte.
     const std::string huge(1 << 20, 'n');

@@ -9,6 +9,12 @@
 namespace quimbly {
 namespace {
 
+/// The callers who were declined lately and are kept in mind, so that a crowd of made-up ones costs little.
+constexpr size_t kMostDeclined = 50;
+/// A declined caller's pushes that come closer together than this are the same call's: their caller is asked
+/// whether to go on only after 13 s.
+constexpr UnixTime kQuietSpell = 10;
+
 /// Anonymous callers all go by the same ids; what tells them apart is the channel in their user name.
 bool sameCaller(const Person& a, const Person& b) {
     if (a.isAnonymous() || b.isAnonymous()) {
@@ -51,6 +57,13 @@ void Incoming::handleNotification(const Notification& notification) {
     if (caller.ltype == LoginType::Social && !caller.isAnonymous()) caller.username = kNone;
     if (caller.ltype == LoginType::Email && caller.username == kNone)
         caller.username = lowerCase(caller.full);
+    // However often a declined caller's push comes, they ring again only once it has stopped for a while.
+    const UnixTime now = app_.device.clock.secondsSince1970();
+    if (const auto declined = declinedEntry(caller);
+        declined != declined_.end() && now - declined->at < kQuietSpell) {
+        declined->at = now;
+        return;
+    }
 
     clearBadge();
     const std::string who = type == "S" ? app_.tr(text::tLAnonymous) : caller.first;
@@ -61,7 +74,10 @@ void Incoming::handleNotification(const Notification& notification) {
         // Unless it was fetched while the call rang, the row of this call waits on the server, and is filed
         // as missed when it is fetched.
         [this, caller] {
-            declined_ = Declined{caller, app_.device.clock.secondsSince1970()};
+            if (const auto earlier = declinedEntry(caller); earlier != declined_.end())
+                declined_.erase(earlier);
+            if (declined_.size() == kMostDeclined) declined_.erase(declined_.begin());
+            declined_.push_back({caller, app_.device.clock.secondsSince1970()});
         });
 }
 
@@ -94,8 +110,18 @@ bool Incoming::takeOver(const RecentEntry& request) {
 }
 
 bool Incoming::wasDeclined(const Person& caller) const {
-    return declined_ && sameCaller(declined_->caller, caller) &&
-           app_.device.clock.secondsSince1970() - declined_->at < RecentState::recentpushoffset;
+    const UnixTime now = app_.device.clock.secondsSince1970();
+    return std::ranges::any_of(declined_, [&](const Declined& entry) {
+        return now - entry.at < RecentState::recentpushoffset && sameCaller(entry.caller, caller);
+    });
+}
+
+std::vector<Incoming::Declined>::iterator Incoming::declinedEntry(const Person& caller) {
+    const UnixTime now = app_.device.clock.secondsSince1970();
+    std::erase_if(declined_,
+                  [now](const Declined& entry) { return now - entry.at >= RecentState::recentpushoffset; });
+    return std::ranges::find_if(declined_,
+                                [&](const Declined& entry) { return sameCaller(entry.caller, caller); });
 }
 
 void Incoming::ring(const Person& caller, std::string message, Callback accepted, Callback declined,

@@ -26,7 +26,8 @@ public:
     /// Takes a fetched request for the call that is ringing or accepted: the alert files it as missed if it
     /// is declined, and an accepted call leaves nothing to file. Returns false for any other caller.
     bool takeOver(const RecentEntry& request);
-    /// Whether this person's call rang by push and was declined so lately that its row may still be fresh.
+    /// Whether this person's call rang by push and was declined so lately that its row may still be fresh,
+    /// counted from their last push.
     bool wasDeclined(const Person& caller) const;
 
 private:
@@ -40,14 +41,18 @@ private:
 
     struct Declined {
         Person caller;
+        /// The last push of theirs, which rang or was let pass.
         UnixTime at;
     };
+    /// The entry of a caller who is declined still, if any.
+    std::vector<Declined>::iterator declinedEntry(const Person& caller);
 
     Context& app_;
     Person ringing_;
     /// Rows of the ringing call that were fetched while it rang.
     std::vector<RecentEntry> ringingRows_;
-    std::optional<Declined> declined_;
+    /// Newest last, and only as many as rang lately.
+    std::vector<Declined> declined_;
 };
 
 }  // namespace quimbly
