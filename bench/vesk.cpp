@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "support/figures.h"
+#include "support/line_lag.h"
 #include "support/server_process.h"
 #include "support/wandering_finger.h"
 #include "support/wired_device.h"
@@ -102,53 +103,65 @@ void measurePresses() {
     report("vesk_press_ms_p99", percentile(delays, 99));
 }
 
+std::vector<const LineShape*> linesOf(Phone& phone, Colour colour) {
+    std::vector<const LineShape*> lines;
+    forEachShape(phone.app(), [&](const Node& sketch) {
+        for (const auto& child : sketch.children) {
+            const auto* line = std::get_if<LineShape>(&child->shape);
+            if (line && line->colour == colour) lines.push_back(line);
+        }
+    });
+    return lines;
+}
+
 /// Follows the lines of one colour from the moment their finger lifts to their arrival on the other phone.
-struct LineWatch {
-    WanderingFinger finger;
-    Phone& receiver;
-    Colour colour;
-    std::vector<Uptime> lifted, arrived;
+/// Each is known by its points, so that a line that never comes shifts no other line's lag.
+class LineWatch {
+public:
+    LineWatch(Phone& sender, uint64_t seed, Phone& receiver, Colour colour)
+        : finger_(sender, seed), sender_(sender), receiver_(receiver), colour_(colour) {}
 
-    void look(Uptime now) {
-        size_t count = 0;
-        forEachShape(receiver.app(), [&](const Node& sketch) {
-            for (const auto& line : sketch.children)
-                count += std::get<LineShape>(line->shape).colour == colour;
-        });
-        arrived.resize(count, now);
-    }
-
-    /// Of the lines that were finished in the ten seconds from `start`.
-    double meanLag(Uptime start) const {
-        std::chrono::duration<double, std::milli> sum{};
-        int count = 0;
-        for (size_t line = 0; line < arrived.size(); ++line) {
-            if (lifted[line] < start || lifted[line] >= start + 10s) continue;
-            sum += arrived[line] - lifted[line];
-            ++count;
+    void step(Uptime now, bool drawing) {
+        if (drawing && finger_.step()) {
+            const std::vector<const LineShape*> own = linesOf(sender_, colour_);
+            if (own.size() != lines_.size() + 1) throw std::logic_error("a stroke drew no line");
+            lines_.push_back({own.back()->points, now});
         }
-        return sum.count() / count;
+        const std::vector<const LineShape*> arrived = linesOf(receiver_, colour_);
+        for (; seen_ < arrived.size(); ++seen_) {
+            const auto line = std::ranges::find_if(lines_, [&](const Line& candidate) {
+                return !candidate.arrived && candidate.points == arrived[seen_]->points;
+            });
+            if (line != lines_.end()) line->arrived = now;
+        }
     }
 
-    /// How the lag moves over the minute from `start`, in ms a minute: the least-squares slope through the
-    /// mean lags of its six windows of ten seconds. The link's jitter moves each window's mean by tens of
-    /// milliseconds, so that the difference of any two of them shows no trend.
-    double lagTrend(Uptime start) const {
-        constexpr int kWindows = 6;
-        double sumX = 0, sumY = 0, sumXX = 0, sumXY = 0;
-        for (int window = 0; window < kWindows; ++window) {
-            const double minutes = window / 6.0;
-            const double lag = meanLag(start + window * 10s);
-            sumX += minutes;
-            sumY += lag;
-            sumXX += minutes * minutes;
-            sumXY += minutes * lag;
-        }
-        return (kWindows * sumXY - sumX * sumY) / (kWindows * sumXX - sumX * sumX);
+    double lost() const {
+        return static_cast<double>(
+            std::ranges::count_if(lines_, [](const Line& line) { return !line.arrived; }));
     }
+
+    double meanLag(Uptime start, Uptime length = 10s) const { return bench::meanLag(lines_, start, length); }
+
+private:
+    struct Line {
+        std::vector<Point> points;
+        Uptime lifted;
+        std::optional<Uptime> arrived;
+    };
+
+    WanderingFinger finger_;
+    Phone &sender_, &receiver_;
+    Colour colour_;
+    std::vector<Line> lines_;
+    /// Of the receiver's lines of this colour.
+    size_t seen_ = 0;
 };
 
+/// Both draw over a link of 75 ms each way and up to 50 ms more, for long enough to show whether the lag
+/// holds steady.
 void measureSlowLink() {
+    constexpr auto kDrawing = 20min;
     World world;
     const auto [ada, bram] = world.liveVesk();
     ada.chooseColour(1);
@@ -156,28 +169,28 @@ void measureSlowLink() {
     for (Phone* phone : {&ada, &bram}) {
         phone->link.latency = 75ms;
         phone->link.jitter = 50ms;
+        phone->link.keepsLog = false;
     }
-    LineWatch watches[] = {{{ada, 1}, bram, Colour::hex(0xFF2600)}, {{bram, 2}, ada, kBlack}};
+    LineWatch watches[] = {{ada, 1, bram, Colour::hex(0xFF2600)}, {bram, 2, ada, kBlack}};
 
     const Uptime start = world.loop.now();
-    for (int frame = 0; frame < 65 * kFramesPerSecond; ++frame) {
-        for (LineWatch& watch : watches) {
-            if (frame < 60 * kFramesPerSecond && watch.finger.step())
-                watch.lifted.push_back(world.loop.now());
-            watch.look(world.loop.now());
-        }
+    // Some seconds more, for the last lines to arrive.
+    while (world.loop.now() < start + kDrawing + 5s) {
+        for (LineWatch& watch : watches) watch.step(world.loop.now(), world.loop.now() < start + kDrawing);
         world.run(kFrame);
     }
 
-    double lost = 0, lag = 0, growth = -1e9;
+    double lost = 0, firstMinute = 0, worst = 0;
     for (const LineWatch& watch : watches) {
-        lost += static_cast<double>(watch.lifted.size() - watch.arrived.size());
-        lag = std::max(lag, watch.meanLag(start + 50s));
-        growth = std::max(growth, watch.lagTrend(start));
+        lost += watch.lost();
+        firstMinute = std::max(firstMinute, watch.meanLag(start, 1min));
+        for (Uptime window = start; window < start + kDrawing; window += 10s)
+            worst = std::max(worst, watch.meanLag(window));
     }
+    report("vesk_slow_minutes", std::chrono::duration<double, std::ratio<60>>(kDrawing).count());
+    report("vesk_slow_lag_first_minute_ms", firstMinute);
+    report("vesk_slow_lag_worst_ms", worst);
     report("vesk_slow_lines_lost", lost);
-    report("vesk_slow_lag_ms", lag);
-    report("vesk_slow_lag_growth_ms_per_minute", growth);
 }
 
 void measureLongVesk() {

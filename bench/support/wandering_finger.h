@@ -15,7 +15,10 @@ public:
     /// One frame's worth. Returns whether a stroke has ended.
     bool step() {
         using enum Press::Phase;
-        const Box area = phone_.app().dim.playArea();
+        // The strip lies right below the play area, and the input rounds a place to a quarter unit: a stroke
+        // that began on the very edge would go to the strip and draw nothing.
+        const Box whole = phone_.app().dim.playArea();
+        const Box area{whole.left + 1, whole.top + 1, whole.right - 1, whole.bottom - 1};
         heading_ += random_.fraction() - 0.5;
         const Point next = place_ + Point{std::cos(heading_), std::sin(heading_)} * 5;
         place_ = area.contains(next) ? next : area.centre();
