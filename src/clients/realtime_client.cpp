@@ -84,7 +84,7 @@ void RealtimeClient::time(std::function<void(std::optional<UnixTime>)> done) {
 }
 
 void RealtimeClient::publish(const std::string& channel, const Json& message,
-                             std::function<void(bool)> done) {
+                             std::function<void(Published)> done) {
     HttpRequest request = prepare(fmt::format("/publish/{}/{}/0/{}/0", percentEncode(settings_.publishKey),
                                               percentEncode(settings_.subscribeKey), percentEncode(channel)),
                                   kCallTimeout);
@@ -95,7 +95,11 @@ void RealtimeClient::publish(const std::string& channel, const Json& message,
     std::erase_if(publishing_, [](const auto& queue) { return queue.second.idle(); });
     RequestQueue& queue = publishing_.try_emplace(channel, engine_.network).first->second;
     queue.send(std::move(request), [done = std::move(done)](const HttpResponse& response) {
-        if (done) done(response.status == 200);
+        if (!done) return;
+        const bool busy = response.status == 429 || response.status >= 500;
+        done(response.status == 200        ? Published::Sent
+             : response.arrived() && !busy ? Published::Refused
+                                           : Published::Failed);
     });
 }
 

@@ -10,6 +10,15 @@
 
 namespace quimbly {
 
+/// What became of a message that was published.
+enum class Published {
+    Sent,
+    /// The service will not take it, which sending it again cannot change.
+    Refused,
+    /// No answer came, or the service could not take it just then: sent again, it may well go through.
+    Failed,
+};
+
 /// The real-time service: channels and the clock.
 class RealtimeClient {
 public:
@@ -26,7 +35,7 @@ public:
     void time(std::function<void(std::optional<UnixTime>)> done);
 
     /// The messages of one channel go out one at a time, in order. A failure is reported, not repeated.
-    void publish(const std::string& channel, const Json& message, std::function<void(bool sent)> done = {});
+    void publish(const std::string& channel, const Json& message, std::function<void(Published)> done = {});
 
     /// Listens until `unsubscribe`. A broken poll is resumed where it left off.
     void subscribe(const std::string& channel, Listener listener);

@@ -21,7 +21,7 @@ Vesk::Vesk(Context& context, const Scope& scope, Group view)
       layers{std::move(view)},
       handoff(app.state.handoff),
       recipients(recipientsOf(app.state)),
-      channel(app.connection, visit, ChannelNames::of(handoff, app.state.me)) {
+      channel(app.connection, app.engine.timers, visit, ChannelNames::of(handoff, app.state.me)) {
     if (handoff.requestactive) channel.startPublishing();
 }
 

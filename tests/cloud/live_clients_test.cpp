@@ -52,10 +52,10 @@ TEST_F(LiveClients, ASubscriptionSurvivesARestartOfTheServer) {
     waitUntil([&] { return heard_.size() == 1; });
 
     server_.kill();
-    std::optional<bool> sent;
-    realtime_.publish("vesk", 2, [&](bool accepted) { sent = accepted; });
+    std::optional<Published> sent;
+    realtime_.publish("vesk", 2, [&](Published result) { sent = result; });
     waitUntil([&] { return sent.has_value(); });
-    EXPECT_FALSE(*sent);
+    EXPECT_EQ(*sent, Published::Failed);
 
     server_.restart();
     realtime_.publish("vesk", 3);

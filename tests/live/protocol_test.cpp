@@ -104,6 +104,47 @@ TEST_F(Channel, ASlowLinkLosesNothingAndBuildsUpNoLag) {
     EXPECT_THAT(bram.lines().back(), StartsAt(10, 100));
 }
 
+TEST(ChannelMishaps, AMessageThatFailsOnTheWayGoesAgainAndShowsOnce) {
+    enum class Mishap { LostBeforeTheService, AnsweredTooLate, Refused };
+    for (const Mishap mishap : {Mishap::LostBeforeTheService, Mishap::AnsweredTooLate, Mishap::Refused}) {
+        SCOPED_TRACE(static_cast<int>(mishap));
+        World world;
+        const auto [ada, bram] = world.liveVesk();
+        ada.chooseColour(1);
+        ada.link.latency = 75ms;
+        ada.link.jitter = 50ms;
+        const auto firstLine = [met = std::make_shared<bool>()](const HttpRequest& request) {
+            return request.body.find(",DL,") != std::string::npos && !std::exchange(*met, true);
+        };
+        if (mishap == Mishap::AnsweredTooLate) {
+            // Past the time-out, so that the phone gives up on a message that the service has.
+            ada.link.holdUp = [=](const HttpRequest& request) { return firstLine(request) ? 11s : 0s; };
+        } else {
+            const HttpResponse response =
+                mishap == Mishap::Refused ? HttpResponse{400, R"([0,"Invalid JSON"])"} : HttpResponse{};
+            ada.link.intercept = [=](const HttpRequest& request) {
+                return firstLine(request) ? std::optional(response) : std::nullopt;
+            };
+        }
+
+        ada.drag({10, 10}, {200, 10});
+        ada.drag({10, 20}, {200, 20});
+        world.run(13s);
+        std::vector<double> arrived;
+        for (const LineShape& line : bram.lines()) arrived.push_back(line.points.front().y);
+        const auto tries = std::ranges::count_if(
+            ada.link.sentTo("/publish/"),
+            [](const HttpRequest& request) { return request.body.find("10*10*") != std::string::npos; });
+        if (mishap == Mishap::Refused) {
+            EXPECT_THAT(arrived, ElementsAre(20));
+            EXPECT_EQ(tries, 1);
+        } else {
+            EXPECT_THAT(arrived, ElementsAre(10, 20));
+            EXPECT_EQ(tries, 2);
+        }
+    }
+}
+
 TEST_F(Channel, WhatDoesNotFitInOneMessageIsSplit) {
     ada.chooseColour(1);
     // Far more points in one batch than a hand could draw.

@@ -7,11 +7,12 @@ constexpr Millis kSendInterval = 40ms;
 
 }  // namespace
 
-LiveChannel::LiveChannel(RealtimeClient& connection, const Scope& visit, std::optional<ChannelNames> names)
+LiveChannel::LiveChannel(RealtimeClient& connection, Timers& timers, const Scope& visit,
+                         std::optional<ChannelNames> names)
     : connection_(connection),
       visit_(visit),
       names_(std::move(names)),
-      outbox_(std::make_shared<Outbox>(connection, names_ ? names_->outgoing : "")) {
+      outbox_(std::make_shared<Outbox>(connection, timers, names_ ? names_->outgoing : "")) {
     mainSend();
     if (!names_) return;
     // A side speaks only once it listens. Whoever hears it therefore knows that an answer cannot be missed.

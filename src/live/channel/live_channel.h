@@ -11,7 +11,8 @@ namespace quimbly::live {
 class LiveChannel {
 public:
     /// Subscribes and starts the send loop. Without names nothing comes in or goes out.
-    LiveChannel(RealtimeClient& connection, const Scope& visit, std::optional<ChannelNames> names);
+    LiveChannel(RealtimeClient& connection, Timers& timers, const Scope& visit,
+                std::optional<ChannelNames> names);
     ~LiveChannel();
 
     /// The partner's first message has arrived; its elements follow.

@@ -3,6 +3,14 @@
 #include "engine/util/json.h"
 
 namespace quimbly::live {
+namespace {
+
+constexpr Millis kRetryDelay = 500ms;
+/// A link that is down for longer has lost the partner for now. Its messages then go one by one, rather than
+/// being kept for as long as the app runs.
+constexpr Millis kLongestRetrying = 1min;
+
+}  // namespace
 
 void Outbox::open() {
     open_ = true;
@@ -18,13 +26,24 @@ void Outbox::post(const std::vector<Element>& batch) {
 
 void Outbox::publishNext() {
     if (!open_ || inFlight_ || waiting_.empty()) return;
-    inFlight_ = true;
-    const Json message = waiting_.front().toJson(++msgnr_);
+    inFlight_ = {std::move(waiting_.front()), ++msgnr_, timers_.now()};
     waiting_.pop_front();
-    connection_.publish(channel_, message, [self = shared_from_this()](bool) {
-        self->inFlight_ = false;
-        self->publishNext();
-    });
+    publishInFlight();
+}
+
+void Outbox::publishInFlight() {
+    connection_.publish(channel_, inFlight_->message.toJson(inFlight_->msgnr),
+                        [self = shared_from_this()](Published result) { self->published(result); });
+}
+
+void Outbox::published(Published result) {
+    // What gathers meanwhile waits behind it, so that the order holds.
+    if (result == Published::Failed && timers_.now() - inFlight_->firstTry < kLongestRetrying) {
+        timers_.systemAfter(kRetryDelay, [self = shared_from_this()] { self->publishInFlight(); });
+        return;
+    }
+    inFlight_.reset();
+    publishNext();
 }
 
 }  // namespace quimbly::live
