@@ -26,15 +26,15 @@ void markTipsAsSeen(const std::filesystem::path& documents) {
 
 }  // namespace
 
-PhoneProcess::PhoneProcess(VirtualDesktop& desktop, const ServerProcess& server, int place)
+PhoneProcess::PhoneProcess(VirtualDesktop& desktop, const std::filesystem::path& settings, int place)
     : desktop_(desktop), origin_{place * kPixels.width, 0} {
     markTipsAsSeen(profile_.path / "documents");
     // An environment of its own keeps the user's language, scale, keyring and speakers out of it.
     process_.emplace(std::vector<std::string>{"env", "-i", "DISPLAY=" + desktop.name(), "LANG=C.UTF-8",
                                               "SDL_AUDIODRIVER=dummy",
                                               "DBUS_SESSION_BUS_ADDRESS=disabled:", QUIMBLY_PROGRAM,
-                                              "--config", server.settingsFile(), "--profile", profile_.path,
-                                              "--screen", fmt::format("{}x{}", kPixels.width, kPixels.height),
+                                              "--config", settings, "--profile", profile_.path, "--screen",
+                                              fmt::format("{}x{}", kPixels.width, kPixels.height),
                                               "-geometry", fmt::format("+{}+0", origin_.x)},
                      profile_.path / "log");
 }
@@ -142,6 +142,22 @@ Colour PhoneProcess::chooseColour(int number) {
             return shows(cell + Point{0, 18}, kWhite);
         });
     return colour;
+}
+
+void PhoneProcess::chooseStroke(int number) {
+    const std::vector<PaletteItem> items = Palettes::build(kDim, Language::English).drawIcons;
+    // The first colour shows while the menu is open.
+    const Point firstColour = items.at(Palettes::drawMaxStrokes).centre;
+    const Colour red = live::drawColors.at(0);
+    repeat(
+        "the draw menu",
+        [this] {
+            click({224, kDim.mY - 20});
+        },
+        [&] { return shows(firstColour, red); });
+    repeat(
+        "the menu to close", [&] { click(items.at(number - 1).centre); },
+        [&] { return !shows(firstColour, red); });
 }
 
 }  // namespace quimbly::test

@@ -14,7 +14,10 @@ public:
     static constexpr Size kPixels{640, 1136};
 
     /// Windows stand side by side, in the order of `place`. The profile is new, but has seen every tip.
-    PhoneProcess(VirtualDesktop& desktop, const ServerProcess& server, int place);
+    PhoneProcess(VirtualDesktop& desktop, const ServerProcess& server, int place)
+        : PhoneProcess(desktop, server.settingsFile(), place) {}
+    /// With a settings file of its own, as one that leads through a proxy.
+    PhoneProcess(VirtualDesktop& desktop, const std::filesystem::path& settings, int place);
 
     pid_t pid() const { return process_->pid(); }
     const std::filesystem::path& profile() const { return profile_.path; }
@@ -43,6 +46,8 @@ public:
     void call(PhoneProcess& callee);
     /// Picks a colour by its number, and returns it.
     Colour chooseColour(int number);
+    /// Picks a width by its number, from 1.
+    void chooseStroke(int number);
 
 private:
     Point onDesktop(Point at) const { return origin_ + at * 2; }
