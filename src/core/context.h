@@ -7,6 +7,7 @@
 #include "clients/realtime_client.h"
 #include "clients/social_client.h"
 #include "core/alerts.h"
+#include "core/cache_budget.h"
 #include "core/fbhandling/contacts.h"
 #include "core/fbhandling/groups.h"
 #include "core/fbhandling/incoming.h"
@@ -22,6 +23,7 @@
 #include "core/music/music_service.h"
 #include "core/music/snippets.h"
 #include "core/names.h"
+#include "core/picture_downloads.h"
 #include "core/scene_names.h"
 #include "core/state.h"
 #include "core/status.h"
@@ -69,6 +71,8 @@ struct Context {
 
     Alerts alerts{device.dialogs, state.langnr};
     LoadSave loadsave{*this};
+    PictureDownloads pictureDownloads{engine};
+    CacheBudget cacheBudget{device.files};
     FileHandling filehandling{*this};
     Help help{*this};
     Status status{*this};

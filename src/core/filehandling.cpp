@@ -50,20 +50,17 @@ void FileHandling::download(const Person& person, const File& file, std::functio
         isId(person.id) && !person.isAnonymous() && !person.isApp() && person.ltype != LoginType::Group;
     if (!hasPicture) return;
     if (app_.device.files.exists(file)) {
+        app_.cacheBudget.touch(file);
         if (then) then(true);
         return;
     }
-    const auto [waiting, first] = downloading_.try_emplace(file);
-    if (then) waiting->second.push_back(std::move(then));
-    if (!first) return;
-
     const bool social = person.ltype == LoginType::Social;
-    app_.engine.network.download(pictureUrl(person), file, kLargestPhoto, [this, file, social](bool stored) {
-        const auto waiters = downloading_.extract(file);
-        if (!stored && social) spdlog::warn("Network error - could not download images from Facebook");
-        if (!waiters) return;
-        for (const auto& waiter : waiters.mapped()) waiter(stored);
-    });
+    app_.pictureDownloads.fetch(
+        pictureUrl(person), file, kLargestPhoto, [social, then = std::move(then)](Fetched fetched) {
+            if (fetched == Fetched::Failed && social)
+                spdlog::warn("Network error - could not download images from Facebook");
+            if (then) then(fetched == Fetched::Stored);
+        });
 }
 
 void FileHandling::fetchPictures(std::vector<ContactEntry>& people) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 
 #include "core/records/people.h"
 #include "engine/device/files.h"
@@ -10,8 +9,9 @@ namespace quimbly {
 
 struct Context;
 
-/// People's pictures and the music snippets' files. A picture is downloaded once and never expires; until
-/// it is there, its owner is drawn with initials.
+/// People's pictures and the music snippets' files. A picture is downloaded once, within the budget of
+/// `PictureDownloads`, and stays until the cache's budget needs its room; until it is there, its owner is
+/// drawn with initials.
 class FileHandling {
 public:
     explicit FileHandling(Context& app) : app_(app) {}
@@ -20,7 +20,7 @@ public:
     static File pictureOf(const Person& person) { return {Folder::Caches, pictureName(person)}; }
 
     /// Starts the download of a picture that is not cached yet, from the social network or from the file
-    /// server, and returns at once with its place.
+    /// server, and returns at once with its place. A screen asks for the pictures of the rows it draws.
     File getFilepath(const Person& person);
     /// The same for the user, whose picture is also kept among the documents once the cache has it.
     void fetchOwnPicture();
@@ -38,8 +38,6 @@ private:
     void fetchPictures(std::vector<ContactEntry>& people);
 
     Context& app_;
-    /// Who waits for each download under way.
-    std::map<File, std::vector<std::function<void(bool)>>> downloading_;
 };
 
 }  // namespace quimbly

@@ -1,6 +1,5 @@
-#include <gmock/gmock.h>
-
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 
 #include "engine/util/json.h"
 #include "world/world.h"
@@ -11,6 +10,7 @@ namespace {
 using namespace text;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::SizeIs;
 
 constexpr Point kFirstResult{160, 166};
@@ -274,6 +274,43 @@ TEST_F(FavouritesScreen, OnlyWebPagesAndTheServicesAppsAreOpened) {
     }
     EXPECT_THAT(phone.hardware.system.openedUrls, ElementsAre("http://music.test/7", "deezer://music.test/7",
                                                               "https://music.test/a", "spotify:track:a"));
+}
+
+TEST_F(FavouritesScreen, AHugeAnswerFetchesTheCoversOfTheRowsInViewAFewAtATime) {
+    Json tracks = Json::array();
+    for (int id = 1; id <= 3000; ++id) {
+        tracks.push_back({{"id", id},
+                          {"title", fmt::format("Song {}", id)},
+                          {"artist", {{"name", "Ann"}}},
+                          {"preview", "http://music.test/a.mp3"},
+                          {"album", {{"cover", fmt::format("http://music.test/cover{}.jpg", id)}}}});
+    }
+    phone.link.intercept = [reply = writeJson({{"data", tracks}})](const HttpRequest& request) {
+        if (request.url.find("/search/track") != std::string::npos)
+            return std::optional<HttpResponse>({200, reply});
+        if (request.url.find("/cover") != std::string::npos)
+            return std::optional<HttpResponse>({200, "\xFF\xD8\xFF"});
+        return std::optional<HttpResponse>();
+    };
+    phone.link.holdUp = [](const HttpRequest& request) {
+        return request.url.find("/cover") != std::string::npos ? 200ms : 0ms;
+    };
+    open();
+    phone.tap(tLTBYourFavTBs);
+    phone.tap("images/tb/tbsrc2.png");
+    search("ann");
+    EXPECT_LE(phone.link.sentTo("/cover").size(), 2 * PictureDownloads::kAtOnce);
+    world.run(5s);
+
+    EXPECT_TRUE(phone.sees("Song 1"));
+    EXPECT_THAT(phone.all("tbpic1.jpg"), SizeIs(1));
+    EXPECT_LE(phone.link.sentTo("/cover").size(), 12u);
+    phone.drag({160, 500}, {160, 100});
+    world.run(5s);
+    std::vector<std::string> songs = phone.texts();
+    std::erase_if(songs, [](const std::string& text) { return !text.starts_with("Song "); });
+    ASSERT_THAT(songs, Not(IsEmpty()));
+    EXPECT_THAT(phone.all("tbpic" + songs.back().substr(5) + ".jpg"), SizeIs(1)) << "fetched in view";
 }
 
 }  // namespace

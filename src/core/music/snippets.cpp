@@ -27,7 +27,14 @@ Callback Snippets::downloadAudio(const TrackEntry& track, std::function<void(boo
 }
 
 Callback Snippets::downloadCover(const TrackEntry& track, std::function<void(bool)> done) {
-    return download(track.snipPic, SnippetFiles::downloaded(track.id).cover, std::move(done));
+    const int id = ++lastDownload_;
+    downloading_[id] =
+        app_.pictureDownloads.fetch(track.snipPic, SnippetFiles::downloaded(track.id).cover, kLargestFile,
+                                    [this, id, done = std::move(done)](Fetched fetched) {
+                                        downloading_.erase(id);
+                                        if (done) done(fetched == Fetched::Stored);
+                                    });
+    return hangUpFor(id);
 }
 
 Callback Snippets::download(const std::string& url, const File& file, std::function<void(bool)> done) {
@@ -37,6 +44,10 @@ Callback Snippets::download(const std::string& url, const File& file, std::funct
                                                         downloading_.erase(id);
                                                         if (done) done(stored);
                                                     });
+    return hangUpFor(id);
+}
+
+Callback Snippets::hangUpFor(int id) {
     return [this, id] {
         if (const auto found = downloading_.extract(id)) found.mapped()();
     };

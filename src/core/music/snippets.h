@@ -40,7 +40,8 @@ public:
     Snippets(const Snippets&) = delete;
     Snippets& operator=(const Snippets&) = delete;
 
-    /// These two give what hangs up, after which `done` is not called and no file is written.
+    /// These two give what hangs up, after which `done` is not called and no file is written. Covers are
+    /// fetched within the budget of `PictureDownloads`.
     Callback downloadAudio(const TrackEntry& track, std::function<void(bool stored)> done);
     Callback downloadCover(const TrackEntry& track, std::function<void(bool stored)> done);
     /// All at once. `done` is called when every download has ended, however it did.
@@ -59,6 +60,7 @@ public:
 
 private:
     Callback download(const std::string& url, const File& file, std::function<void(bool stored)> done);
+    Callback hangUpFor(int download);
 
     Context& app_;
     std::map<int, Callback> downloading_;

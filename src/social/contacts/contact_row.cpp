@@ -10,11 +10,12 @@ namespace {
 
 constexpr double kUnit = ContactList::kRowHeight;
 
-std::optional<File> pictureOf(const ContactEntry& contact) {
+/// Fetches a cached picture that is missing, now that its row is in view.
+std::optional<File> pictureOf(Context& app, const ContactEntry& contact) {
     const bool social = contact.ltype == LoginType::Social;
     const bool named = !contact.imagefile.empty() && contact.imagefile != kNone;
     if (contact.imagepath == ImagePath::None || (!social && !named)) return std::nullopt;
-    if (contact.imagepath == ImagePath::Caches) return FileHandling::pictureOf(contact.person());
+    if (contact.imagepath == ImagePath::Caches) return app.filehandling.getFilepath(contact.person());
     return File(Folder::Resources, social ? contact.imagefile : pictureName(contact.person()));
 }
 
@@ -45,7 +46,7 @@ void drawCommandRow(const Context& app, const Group& view, const File& icon, con
 void drawContactRow(Context& app, const Group& view, const ContactEntry& contact, TapMode mode) {
     PersonRow row(view, {app.dim.xB, kUnit});
     const ContactEntry shown = asShown(contact);
-    row.addAvatar(pictureOf(contact), {.first = shown.first_name, .full = contact.name}, 1, 0.45);
+    row.addAvatar(pictureOf(app, contact), {.first = shown.first_name, .full = contact.name}, 1, 0.45);
     if (mode == TapMode::Selecting) {
         row.addMarker(Selection(app.state).tickFor(contact), 0.8);
     } else if (const char* mark = markOf(contact.favind)) {

@@ -24,7 +24,11 @@ void SearchResults::received(const TbSource& source, const Json& reply) {
     }
     progress_.doStatus = StatusCode::TBDT;
     tbSearchResults_ = source.tracksFound(reply);
-    app_.snippets.downloadCovers(tbSearchResults_, search_.guard([this] {
+    // The covers of the first screenful are waited for; the others are fetched as their rows come into view.
+    const std::vector<TrackEntry> first(
+        tbSearchResults_.begin(),
+        tbSearchResults_.begin() + static_cast<ptrdiff_t>(std::min(tbSearchResults_.size(), kRowsInView)));
+    app_.snippets.downloadCovers(first, search_.guard([this] {
         for (size_t row = 0; row < kHeadRows + tbSearchResults_.size(); ++row) {
             list_.insertRow(row < kHeadRows ? rows_.promptH() : rows_.rowH());
         }
@@ -36,6 +40,8 @@ void SearchResults::draw(size_t row, const Group& view) const {
     if (row == 1) rows_.drawInstruction(view);
     if (row < kHeadRows) return;
     const TrackEntry& track = tbSearchResults_[row - kHeadRows];
+    if (track.snipPic != kNone && !app_.device.files.exists(SnippetFiles::downloaded(track.id).cover))
+        app_.snippets.downloadCover(track, {});
     rows_.drawResult(view, track, isFav(track));
 }
 

@@ -23,6 +23,8 @@ public:
 private:
     /// The first lies under the search field; the second holds the instruction.
     static constexpr size_t kHeadRows = 2;
+    /// More than a screen shows at once.
+    static constexpr size_t kRowsInView = 10;
 
     void received(const TbSource& source, const Json& reply);
     void keep(const TrackEntry& track);

@@ -7,12 +7,13 @@
 namespace quimbly::social {
 namespace {
 
-File pictureOf(const RecentEntry& entry) {
+/// Fetches a person's picture that is missing, now that the row is in view.
+File pictureOf(Context& app, const RecentEntry& entry) {
     const Person person = entry.person();
     if (person.isApp()) return "images/appavatar.png";
     if (person.isAnonymous()) return "images/userst.png";
     if (entry.entrytype == EntryType::Group) return "images/icontgrow.png";
-    return FileHandling::pictureOf(person);
+    return app.filehandling.getFilepath(person);
 }
 
 Colour titleColour(const RecentEntry& entry) {
@@ -44,10 +45,10 @@ void addGroupMarker(const Group& view, Point centre, MailState state) {
 
 }  // namespace
 
-void drawRecentRow(const Context& app, const Group& view, const RecentEntry& entry) {
+void drawRecentRow(Context& app, const Group& view, const RecentEntry& entry) {
     const Person person = entry.person();
     PersonRow row(view, {app.dim.xB, Dim::rH});
-    row.addAvatar(pictureOf(entry), person, 0.8, 0.36);
+    row.addAvatar(pictureOf(app, entry), person, 0.8, 0.36);
 
     if (entry.entrytype == EntryType::ContactRequest) {
         row.addMarker("images/indcr.png", 0.6);

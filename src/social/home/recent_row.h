@@ -5,6 +5,6 @@
 namespace quimbly::social {
 
 /// One row of the home screen: picture, name, age, and a marker for what is waiting.
-void drawRecentRow(const Context& app, const Group& view, const RecentEntry& entry);
+void drawRecentRow(Context& app, const Group& view, const RecentEntry& entry);
 
 }  // namespace quimbly::social
