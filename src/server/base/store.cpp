@@ -66,22 +66,34 @@ constexpr const char* kSchema = R"sql(
     PRAGMA user_version = 5;
 )sql";
 
-/// From each version to the next.
-constexpr const char* kUpgrades[] = {
-    R"sql(
+/// From one version to the next: a change of the tables, and what it takes of the data that cannot be said in
+/// plain SQL.
+struct Upgrade {
+    const char* sql;
+    void (*data)(Database& db, Time now) = nullptr;
+};
+
+/// The photos from before `owner` and `expires` were kept.
+void givePhotosTheirTime(Database& db, Time now) {
+    const int64_t expires = unixSeconds(now + kUpgradedPhotoLifetime);
+    Query(db, "UPDATE vesk_photos SET expires = ? WHERE expires = -1", expires).run();
+}
+
+constexpr Upgrade kUpgrades[] = {
+    {R"sql(
     ALTER TABLE recent_vesks ADD COLUMN bytes INTEGER NOT NULL DEFAULT 0;
     UPDATE recent_vesks SET bytes = length(CAST(row AS BLOB));
     PRAGMA user_version = 2;
-)sql",
+)sql"},
     // Uploads from before are long due.
-    R"sql(
+    {R"sql(
     ALTER TABLE profile_photos ADD COLUMN expires INTEGER;
     UPDATE profile_photos SET expires = 0 WHERE name <> owner || '.jpg';
     CREATE INDEX profile_photos_by_expiry ON profile_photos (expires) WHERE expires IS NOT NULL;
     PRAGMA user_version = 3;
-)sql",
+)sql"},
     // Invitees who do not exist only made a group longer to read.
-    R"sql(
+    {R"sql(
     CREATE TABLE group_people (
         group_id TEXT, user TEXT, member INTEGER NOT NULL, PRIMARY KEY (group_id, user)) WITHOUT ROWID;
     UPDATE groups SET row = json_set(row, '$.gReqUsers', json((
@@ -94,10 +106,10 @@ constexpr const char* kUpgrades[] = {
         SELECT groups.id, json_extract(person.value, '$.uid'), 0
         FROM groups, json_each(groups.row, '$.gReqUsers') AS person;
     PRAGMA user_version = 4;
-)sql",
+)sql"},
     // Photos and reports from before belong to nobody. Such a photo may still be needed by a veskmail, so it
-    // is given the time that a handed-out one has, counted from the first start (see `Store`).
-    R"sql(
+    // is given the time that a handed-out one has, counted from the start that upgrades it.
+    {R"sql(
     ALTER TABLE reports ADD COLUMN reporter TEXT NOT NULL DEFAULT '';
     ALTER TABLE reports ADD COLUMN filed INTEGER NOT NULL DEFAULT 0;
     UPDATE reports SET reporter = coalesce(json_extract(row, '$.fromUserId'), '');
@@ -115,6 +127,7 @@ constexpr const char* kUpgrades[] = {
     END;
     PRAGMA user_version = 5;
 )sql",
+     givePhotosTheirTime},
 };
 static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
 
@@ -131,16 +144,24 @@ Store::Store(const std::filesystem::path& folder, bool durable, Runtime& runtime
     : runtime_(runtime), db_(databaseIn(folder), SQLite::OPEN_READWRITE, kBusyMilliseconds) {
     db_.exec(durable ? "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL"
                      : "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY");
-    const int version = db_.execAndGet("PRAGMA user_version").getInt();
-    if (version > kSchemaVersion) throw std::runtime_error(folder.string() + " belongs to a newer server");
-    if (version == 0) atomically([](Database& db) { return db.exec(kSchema); });
-    for (int from = version; from > 0 && from < kSchemaVersion; ++from) {
-        atomically([from](Database& db) { return db.exec(kUpgrades[from - 1]); });
-    }
-    if (version > 0 && version < 5) {
-        const int64_t expires = unixSeconds(runtime_.now() + kUpgradedPhotoLifetime);
-        atomically([expires](Database& db) {
-            return Query(db, "UPDATE vesk_photos SET expires = ? WHERE expires = -1", expires).run();
+    upgradeSchema(db_, runtime_.now());
+}
+
+void upgradeSchema(Database& db, Time now) {
+    const int version = db.execAndGet("PRAGMA user_version").getInt();
+    if (version > kSchemaVersion) throw std::runtime_error(db.getFilename() + " belongs to a newer server");
+    const auto atomically = [&db](const auto& step) {
+        SQLite::Transaction transaction(db);
+        step();
+        transaction.commit();
+    };
+    if (version == 0) return atomically([&db] { db.exec(kSchema); });
+    // A stop between two steps leaves the one before whole, which the next start takes up.
+    for (int from = version; from < kSchemaVersion; ++from) {
+        const Upgrade& upgrade = kUpgrades[from - 1];
+        atomically([&] {
+            db.exec(upgrade.sql);
+            if (upgrade.data) upgrade.data(db, now);
         });
     }
 }

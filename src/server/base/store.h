@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,10 @@
 namespace quimbly::server {
 
 using Database = SQLite::Database;
+
+/// Brings a database to the schema of this version, one version at a time. Each step, with all that it
+/// changes in the data, is one transaction, so a stop at any moment leaves the schema of one version whole.
+void upgradeSchema(Database& db, std::chrono::system_clock::time_point now);
 
 /// Bytes to be stored as they are, not as text.
 struct Blob {
