@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <array>
 #include <filesystem>
 #include <ranges>
@@ -53,6 +55,14 @@ protected:
             if (std::chrono::steady_clock::now() > end) return false;
             std::this_thread::sleep_for(5ms);
         }
+    }
+
+    /// Whether the server begins to answer within this time.
+    static bool answeredWithin(tcp::socket& socket, std::chrono::milliseconds patience) {
+        const auto end = std::chrono::steady_clock::now() + patience;
+        while (socket.available() == 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(5ms);
+        return socket.available() > 0;
     }
 
     static std::string rest(tcp::socket socket) {
@@ -129,6 +139,56 @@ TEST_F(ServerProgram, WhatItAcknowledgedSurvivesAKillAndNoSecretIsLogged) {
     rest(open(clockRequest_));
     EXPECT_EQ(server_.stop(), 0);
     EXPECT_THAT(server_.log(), AllOf(Not(HasSubstr("sesame")), Not(HasSubstr(token))));
+}
+
+TEST_F(ServerProgram, AStopAnswersTheRequestsItHasTakenAndThenEnds) {
+    const Json ann = signUp("ann");
+    const std::string veskmail = Json{
+        {"userObjId", ann["objectId"]},
+        {"fromObjId", ann["objectId"]},
+        {"veskmail",
+         std::string(1 << 20, 'm')}}.dump();
+    const std::string upload = cloudHead("/classes/RecentVesk", ann["sessionToken"]) +
+                               "Content-Length: " + std::to_string(veskmail.size()) + "\r\n\r\n";
+    // Taken before the stop, with their bodies under way; and two that wait, for news and for a next request.
+    std::vector<tcp::socket> uploads;
+    for (int i = 0; i < 16; ++i) uploads.push_back(open(upload + veskmail.substr(0, 1000)));
+    tcp::socket poll = open(longPoll());
+    tcp::socket idle = open("GET /realtime/time/0 HTTP/1.1\r\n\r\n");
+    std::string answer;
+    asio::read_until(idle, asio::dynamic_buffer(answer), ']');
+    std::this_thread::sleep_for(300ms);
+
+    server_.signal(SIGTERM);
+    const auto refused = [this] {
+        try {
+            open(clockRequest_);
+            return false;
+        } catch (const boost::system::system_error&) {
+            return true;
+        }
+    };
+    for (int i = 0; i < 100 && !refused(); ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(refused()) << "a new connection after the stop";
+    EXPECT_THAT(rest(std::move(poll)), AllOf(StartsWith("HTTP/1.1 200"), HasSubstr(R"("m":[])")));
+    EXPECT_TRUE(closedWithin(idle, 1s));
+    for (tcp::socket& socket : uploads) {
+        asio::write(socket, asio::buffer(veskmail.substr(1000)));
+        EXPECT_THAT(rest(std::move(socket)), StartsWith("HTTP/1.1 201"));
+    }
+    EXPECT_EQ(server_.endsWithin(5s), 0);
+
+    server_.restart();
+    EXPECT_THAT(post("/functions/getveskesio", Json::object(), ann["sessionToken"])["result"], SizeIs(16));
+}
+
+TEST_F(ServerProgram, AStopEndsWithinAFewSecondsOfAStalledRequest) {
+    const Json ann = signUp("ann");
+    tcp::socket stalled =
+        open(cloudHead("/classes/RecentVesk", ann["sessionToken"]) + "Content-Length: 100000\r\n\r\n{");
+    std::this_thread::sleep_for(300ms);
+    server_.signal(SIGTERM);
+    EXPECT_EQ(server_.endsWithin(8s), 0);
 }
 
 TEST_F(ServerProgram, MalformedAndOversizedRequestsAreRefused) {
@@ -352,10 +412,10 @@ TEST_F(CrowdedServer, OneAddressCannotTakeEveryConnection) {
     EXPECT_THAT(answer, StartsWith("HTTP/1.1 200"));
 }
 
-/// With room for 80 connections.
+/// With room for about 80 connections beside the server's own descriptors.
 class FullServer : public ServerProgram {
 protected:
-    FullServer() : ServerProgram({}, 160) {}
+    FullServer() : ServerProgram({}, 124) {}
 };
 
 TEST_F(FullServer, TheLongestIdleConnectionsMakeRoomForNewOnes) {
@@ -432,6 +492,40 @@ TEST_F(FullServer, PollsHeldFromManyAddressesCannotKeepOutALogin) {
     boost::system::error_code closed;
     asio::read_until(vesk, asio::dynamic_buffer(news), R"("d":42)", closed);
     EXPECT_FALSE(closed);
+}
+
+/// With a low limit on open files.
+class FewFilesServer : public ServerProgram {
+protected:
+    FewFilesServer() : ServerProgram({}, 48) {}
+
+    /// As if the server had opened more meanwhile: only `spare` more than it has open now.
+    void leaveFreeDescriptors(long spare) const {
+        const rlimit limit{.rlim_cur = static_cast<rlim_t>(settledOpenFiles() + spare), .rlim_max = 48};
+        ASSERT_EQ(prlimit(server_.pid(), RLIMIT_NOFILE, &limit, nullptr), 0);
+    }
+};
+
+TEST_F(FewFilesServer, TheConnectionsHaveWhatTheServerItselfLeaves) {
+    std::vector<tcp::socket> idle;
+    for (int i = 0; i < 40; ++i) idle.push_back(open("", "127.0.0." + std::to_string(2 + i % 8)));
+    tcp::socket clock = open(clockRequest_);
+    EXPECT_TRUE(answeredWithin(clock, 2s)) << "the idle connections make room";
+}
+
+TEST_F(FewFilesServer, AcceptingGoesOnAfterItFailed) {
+    // Each network thread in turn takes a connection, and the server looks for the next at once.
+    rest(open(clockRequest_));
+    leaveFreeDescriptors(1);
+    tcp::socket second = open(clockRequest_);
+    EXPECT_TRUE(answeredWithin(second, 2s));
+    leaveFreeDescriptors(0);
+    tcp::socket waiting = open(clockRequest_);
+    EXPECT_FALSE(answeredWithin(waiting, 600ms)) << "with no descriptor free";
+    leaveFreeDescriptors(20);
+    EXPECT_TRUE(answeredWithin(waiting, 2s));
+    tcp::socket later = open(clockRequest_);
+    EXPECT_TRUE(answeredWithin(later, 2s));
 }
 
 TEST(ServerStart, ABadOptionIsExplained) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 namespace quimbly::test {
@@ -35,6 +36,20 @@ ChildProcess::ChildProcess(std::vector<std::string> command, const std::filesyst
     }
     execvp(argv.front(), argv.data());
     _exit(127);
+}
+
+std::optional<int> ChildProcess::endsWithin(std::chrono::milliseconds patience) {
+    const auto end = std::chrono::steady_clock::now() + patience;
+    while (pid_ != 0) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = 0;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        if (std::chrono::steady_clock::now() > end) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return std::nullopt;
 }
 
 bool ChildProcess::isRunning() {

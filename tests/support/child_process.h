@@ -2,8 +2,10 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@ public:
     bool isRunning();
     /// Gives its exit status; -1 when a signal ended it.
     int end(int signal);
+    /// Its exit status, once it has ended by itself within this time; -1 when a signal ended it.
+    std::optional<int> endsWithin(std::chrono::milliseconds patience);
 
 private:
     pid_t pid_;

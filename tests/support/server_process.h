@@ -17,6 +17,12 @@ public:
     void kill() { process_->end(SIGKILL); }
     /// Asks it to end, and gives its exit status; -1 when a signal ended it.
     int stop() { return process_->end(SIGTERM); }
+    /// Sends it a signal, and does not wait.
+    void signal(int number) { ::kill(pid(), number); }
+    /// Its exit status, once it has ended by itself within this time; -1 when a signal ended it.
+    std::optional<int> endsWithin(std::chrono::milliseconds patience) {
+        return process_->endsWithin(patience);
+    }
     /// Kills it if it runs, and starts it again on the same port and data.
     void restart();
 

@@ -143,6 +143,8 @@ private:
         // The limit depends on the route, which only the header tells.
         parser_->body_limit(std::numeric_limits<uint64_t>::max());
         parse();
+        // The server may have closed the idle ones just before this one was listed.
+        if (commons_.stopping) closeIfIdle();
     }
 
     void parse() {
@@ -265,7 +267,7 @@ private:
     /// what all answers may hold.
     void send(Response response, bool keepAlive) {
         givesWay_ = response.lastOnConnection;
-        keepAlive = keepAlive && !givesWay_;
+        keepAlive = keepAlive && !givesWay_ && !commons_.stopping;
         if (!keepAlive) phase_ = Phase::Closing;
         share_.resize(0);
         head_ = headOf(response, keepAlive);

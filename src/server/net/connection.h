@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ struct Commons {
     const BodyBudget& budget;
     const BodyBudget& answers;  ///< of the bytes of answers not yet taken
     SpareMemory& spareMemory;
+    /// Set once the server stops: each connection ends after the answer under way, and an idle one at once.
+    const std::atomic<bool>& stopping;
 };
 
 /// The other end of a connection, as it was when it connected.

@@ -1,6 +1,7 @@
 #include "server/net/occupancy.h"
 
 #include <utility>
+#include <vector>
 
 namespace quimbly::server {
 
@@ -75,6 +76,24 @@ std::unique_ptr<Occupancy::Seat> Occupancy::enter(const std::string& address,
         ++state_->total;
     }
     return std::make_unique<Seat>(state_, address);
+}
+
+void Occupancy::closeIdle() {
+    std::vector<std::function<void()>> closes;
+    {
+        const std::scoped_lock lock(state_->mutex);
+        while (!state_->idle.empty()) {
+            Seat& seat = *state_->idle.front();
+            closes.push_back(std::move(seat.close_));
+            state_->leaveQueue(seat);
+        }
+    }
+    for (const auto& close : closes) close();
+}
+
+size_t Occupancy::size() const {
+    const std::scoped_lock lock(state_->mutex);
+    return state_->total;
 }
 
 }  // namespace quimbly::server

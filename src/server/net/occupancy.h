@@ -55,6 +55,11 @@ public:
     std::unique_ptr<Seat> enter(const std::string& address,
                                 const std::function<bool()>& answerAHeldPoll = {});
 
+    /// Closes every connection that waits for a next request.
+    void closeIdle();
+    /// The connections open.
+    size_t size() const;
+
 private:
     struct State {
         explicit State(Limits given) : limits(given) {}
@@ -62,7 +67,7 @@ private:
         void queue(Seat& seat, std::function<void()> close, bool first);
 
         const Limits limits;
-        std::mutex mutex;
+        mutable std::mutex mutex;
         size_t total = 0;
         std::map<std::string, size_t, std::less<>> byAddress;
         std::list<Seat*> idle;  ///< those that are closing, then the longest waiting first

@@ -3,8 +3,10 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -39,6 +41,9 @@ class NetworkThreads {
 public:
     explicit NetworkThreads(unsigned count) : contexts_(count) {
         for (asio::io_context& context : contexts_) {
+            // Each thread makes its descriptors for waiting with its first socket. Made now, they are among
+            // what the server holds before it takes a connection, and a connection cannot fail for them.
+            const tcp::socket first(context);
             guards_.push_back(asio::make_work_guard(context));
             threads_.emplace_back([&context] { runUntilStopped(context); });
         }
@@ -73,14 +78,31 @@ private:
 constexpr BodyLimits kAnswerLimits{
     .alwaysFits = 16 << 10, .total = 160 << 20, .perUser = 160 << 20, .perAddress = 64 << 20};
 
-/// The descriptors that the server needs beside its connections: the store, the threads' own, files.
-constexpr rlim_t kDescriptorsKept = 100;
+/// The descriptors that the server may open for a moment beside those it holds: a mail, a file of the demo,
+/// SQLite's temporary files, and the connection that is accepted only to be closed.
+constexpr size_t kSpareDescriptors = 16;
+/// How long a stop waits for the answers to the requests taken.
+constexpr auto kStopGrace = 5s;
+/// How often a stop looks for what is left to answer.
+constexpr auto kStopPace = 20ms;
 
-/// As many connections as the open-file limit leaves room for.
-size_t mostConnections() {
+size_t descriptorsOpen() {
+    const std::filesystem::path own = "/proc/self/fd";
+    // Less the one with which the folder is read.
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(own), {})) - 1;
+}
+
+/// As many connections as the open-file limit leaves room for beside what the server holds now.
+size_t connectionBudget() {
     rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1000;
-    return limit.rlim_cur > 2 * kDescriptorsKept ? limit.rlim_cur - kDescriptorsKept : limit.rlim_cur / 2;
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) throw std::runtime_error("cannot read the open-file limit");
+    const size_t own = descriptorsOpen() + kSpareDescriptors;
+    if (limit.rlim_cur <= own) {
+        throw std::runtime_error(
+            fmt::format("the open-file limit of {} leaves no room for connections beside the server's own {}",
+                        limit.rlim_cur, own));
+    }
+    return limit.rlim_cur - own;
 }
 
 class Listener {
@@ -91,7 +113,7 @@ public:
           runtime_(runtime),
           network_(network),
           acceptor_(io, tcp::resolver(io).resolve(address.host, std::to_string(address.port))->endpoint()),
-          occupancy_({.perAddress = options.connectionsPerAddress, .total = mostConnections()}),
+          perAddress_(options.connectionsPerAddress),
           spareMemory_(spareMemory) {
     } catch (const boost::system::system_error& failure) {
         throw std::runtime_error(
@@ -109,32 +131,66 @@ public:
                            local.port());
     }
 
+    /// Once all that the server holds is open, as the connections have what is left.
     void accept(Backend& backend) {
-        commons_.emplace(Commons{backend, io_, budget_, answers_, spareMemory_});
+        occupancy_.emplace(Occupancy::Limits{.perAddress = perAddress_, .total = connectionBudget()});
+        commons_.emplace(Commons{backend, io_, budget_, answers_, spareMemory_, stopping_});
         acceptNext();
         giveBackMemory();
     }
 
+    /// Takes no more connections and closes the idle ones; answers the polls that wait with nothing new, and
+    /// the other requests under way as they are ready. Then, or after a grace, `done`.
+    void stop(std::function<void()> done) {
+        stopping_ = true;
+        boost::system::error_code ignored;
+        acceptor_.close(ignored);
+        occupancy_->closeIdle();
+        drain(std::chrono::steady_clock::now() + kStopGrace, std::move(done));
+    }
+
 private:
+    void drain(std::chrono::steady_clock::time_point end, std::function<void()> done) {
+        // Polls that were under way when the stop came may have begun to wait since.
+        while (commons_->backend.answerAHeldPollEarly()) {
+        }
+        if (occupancy_->size() == 0 || std::chrono::steady_clock::now() >= end) return done();
+        runtime_.after(kStopPace,
+                       [this, end, done = std::move(done)]() mutable { drain(end, std::move(done)); });
+    }
+
     void acceptNext() {
-        acceptor_.async_accept(network_.next(), [this](boost::system::error_code error, Socket socket) {
-            if (error) {
-                // Most likely out of file descriptors; trying again at once would only spin.
-                spdlog::warn("Cannot accept a connection: {}", error.message());
-                runtime_.after(250ms, [this] { acceptNext(); });
-                return;
-            }
-            acceptNext();
-            boost::system::error_code gone;
-            const tcp::endpoint peer = socket.remote_endpoint(gone);
-            if (gone) return;
-            const std::string address = peer.address().to_string();
-            const Peer from{.address = address, .sender = senderAt(address)};
-            // Closed at once: answering would cost what the limit is there to save.
-            const auto answerAHeldPoll = [this] { return commons_->backend.answerAHeldPollEarly(); };
-            if (auto seat = occupancy_.enter(from.sender, answerAHeldPoll))
-                serveConnection(std::move(socket), std::move(seat), from, *commons_);
-        });
+        if (!acceptor_.is_open()) return;
+        try {
+            acceptor_.async_accept(network_.next(), [this](boost::system::error_code error, Socket socket) {
+                if (error) return retryLater(error.message());
+                if (std::exchange(failing_, false)) spdlog::info("Accepting connections again");
+                acceptNext();
+                welcome(std::move(socket));
+            });
+        } catch (const std::exception& failure) {
+            retryLater(failure.what());
+        }
+    }
+
+    /// Most likely out of file descriptors, which connections that end give back; trying again at once would
+    /// only spin.
+    void retryLater(const std::string& reason) {
+        if (!acceptor_.is_open()) return;
+        if (!std::exchange(failing_, true)) spdlog::warn("Cannot accept a connection: {}", reason);
+        runtime_.after(250ms, [this] { acceptNext(); });
+    }
+
+    void welcome(Socket socket) {
+        boost::system::error_code gone;
+        const tcp::endpoint peer = socket.remote_endpoint(gone);
+        if (gone) return;
+        const std::string address = peer.address().to_string();
+        const Peer from{.address = address, .sender = senderAt(address)};
+        // Closed at once: answering would cost what the limit is there to save.
+        const auto answerAHeldPoll = [this] { return commons_->backend.answerAHeldPollEarly(); };
+        if (auto seat = occupancy_->enter(from.sender, answerAHeldPoll))
+            serveConnection(std::move(socket), std::move(seat), from, *commons_);
     }
 
     void giveBackMemory() {
@@ -146,7 +202,10 @@ private:
     Runtime& runtime_;
     NetworkThreads& network_;
     tcp::acceptor acceptor_;
-    Occupancy occupancy_;
+    size_t perAddress_;
+    std::optional<Occupancy> occupancy_;
+    bool failing_ = false;
+    std::atomic<bool> stopping_ = false;
     BodyBudget budget_;
     BodyBudget answers_{kAnswerLimits};
     SpareMemory& spareMemory_;
@@ -170,14 +229,22 @@ void serve(const ListenAddress& address, BackendOptions options, const NetworkOp
     // The services hold connections in their answers to come, so the network threads end after them.
     NetworkThreads threads(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
     asio::io_context io(1);
+    // From here on a signal waits for the server to be ready to stop.
     asio::signal_set signals(io, SIGINT, SIGTERM);
-    signals.async_wait([&io](boost::system::error_code, int) { io.stop(); });
 
     AsioRuntime runtime(io);
     Listener listener(io, runtime, threads, address, network, spareMemory);
     if (options.publicUrl.empty()) options.publicUrl = listener.url();
     Backend backend(options, runtime);
     listener.accept(backend);
+
+    // A second signal stops at once.
+    signals.async_wait([&](boost::system::error_code error, int) {
+        if (error) return;
+        spdlog::info("Stopping once the requests under way are answered");
+        signals.async_wait([&io](boost::system::error_code, int) { io.stop(); });
+        listener.stop([&io] { io.stop(); });
+    });
 
     const auto settingsFile = options.dataDir / "client.json";
     writePrivateFile(settingsFile, backend.clientSettings());
