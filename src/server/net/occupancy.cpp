@@ -21,6 +21,7 @@ Occupancy::Seat::~Seat() {
 void Occupancy::State::queue(Seat& seat, std::function<void()> close, bool first) {
     leaveQueue(seat);
     seat.idle_ = true;
+    seat.closing_ = first;
     seat.close_ = std::move(close);
     seat.queued_ = idle.insert(first ? idle.begin() : idle.end(), &seat);
 }
@@ -82,8 +83,11 @@ void Occupancy::closeIdle() {
     std::vector<std::function<void()>> closes;
     {
         const std::scoped_lock lock(state_->mutex);
-        while (!state_->idle.empty()) {
-            Seat& seat = *state_->idle.front();
+        // Those that are closing already are left to end by themselves, as their last answers may not have
+        // been read yet.
+        for (auto next = state_->idle.begin(); next != state_->idle.end();) {
+            Seat& seat = **next++;
+            if (seat.closing_) continue;
             closes.push_back(std::move(seat.close_));
             state_->leaveQueue(seat);
         }

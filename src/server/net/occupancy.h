@@ -44,6 +44,7 @@ public:
         std::shared_ptr<State> state_;
         std::string address_;
         bool idle_ = false;
+        bool closing_ = false;  ///< of those that are idle
         std::list<Seat*>::iterator queued_;
         std::function<void()> close_;
     };
