@@ -509,6 +509,8 @@ protected:
 TEST_F(FewFilesServer, TheConnectionsHaveWhatTheServerItselfLeaves) {
     std::vector<tcp::socket> idle;
     for (int i = 0; i < 40; ++i) idle.push_back(open("", "127.0.0." + std::to_string(2 + i % 8)));
+    // Until the burst has been let in or turned away.
+    settledOpenFiles();
     tcp::socket clock = open(clockRequest_);
     EXPECT_TRUE(answeredWithin(clock, 2s)) << "the idle connections make room";
 }
