@@ -137,6 +137,27 @@ TEST_F(MusicInAVesk, APressOnAMenuDoesNotReachThePopupBeneathIt) {
     EXPECT_TRUE(bram.sees(tLTBFavAdded));
 }
 
+TEST_F(MusicInAVesk, ThePartnersSameSnippetTwiceInARowPlaysBothTimes) {
+    // The second comes while the first plays, or so late that the first ends while its cover is on the way.
+    for (const Millis later : {5000ms, 14'500ms}) {
+        bram.link.answer("music.test", {200, kTune});
+        bram.link.holdUp = [](const HttpRequest& request) { return request.url.ends_with(".jpg") ? 1s : 0s; };
+        const TbFavEntry snippet{.id = "same",
+                                 .snipAudio = "http://music.test/same.mp3",
+                                 .snipPic = "http://music.test/same.jpg",
+                                 .duration = 30000};
+        receive(snippet);
+        ASSERT_TRUE(world.runUntil([&] { return playing(bram) == "tbsame.mp3"; }));
+        world.run(later);
+        receive(snippet);
+        world.run(1s);
+        EXPECT_EQ(playing(bram), "tbsame.mp3") << later.count();
+        EXPECT_EQ(bram.hardware.audio.played.back(), "tbsame.mp3") << later.count();
+        EXPECT_TRUE(bram.hardware.files.exists(SnippetFiles::downloaded("same").audio)) << later.count();
+        world.run(16s);
+    }
+}
+
 TEST_F(MusicInAVesk, APartnersSnippetCannotLastForEver) {
     bram.link.answer("music.test", {200, kTune});
     receive({.id = "a", .snipAudio = "http://music.test/a", .snipPic = "-", .duration = 2'000'000'000});

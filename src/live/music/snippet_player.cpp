@@ -51,7 +51,8 @@ void SnippetPlayer::stopFetching() {
 }
 
 void SnippetPlayer::forget(const std::string& id) {
-    if (!id.empty() && id != playing_) vesk_.app.snippets.forget(id);
+    // The same snippet may be on its way again, into the same files.
+    if (!id.empty() && id != playing_ && id != fetched_) vesk_.app.snippets.forget(id);
 }
 
 void SnippetPlayer::play(const TbFavEntry& snippet, Origin origin) {

@@ -26,7 +26,7 @@ public:
 
 private:
     void play(const TbFavEntry& snippet, Origin origin);
-    /// Deletes the files of a downloaded snippet, unless they are those that play.
+    /// Deletes the files of a downloaded snippet, unless they are those that play or are being fetched.
     void forget(const std::string& id);
     void stopFetching();
     void tbPopup(const TbFavEntry& snippet, const File& cover, Origin origin);
