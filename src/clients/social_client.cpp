@@ -11,8 +11,9 @@ constexpr const char* kCredential = "social-token";
 constexpr int kBadToken = 190;
 /// The graph answers with one page at most, of a few thousand people at some hundred bytes each.
 constexpr size_t kLongestReply = 2 << 20;
-/// The people whom the sheet offers: as many as one can look through.
+/// The people whom the sheet offers: as many as one can look through. Each is an id and a name.
 constexpr size_t kMostOffered = 30;
+constexpr size_t kLongestPerson = 1 << 10;
 
 }  // namespace
 
@@ -30,12 +31,14 @@ void SocialClient::login(Alert sheet, std::function<void(Login)> done) {
     auto offer = [this, sheet = std::move(sheet),
                   done = std::move(done)](const HttpResponse& response) mutable {
         std::vector<std::string> ids, names;
-        // Read one by one, so that a list of any length costs no more than the few people offered.
-        readJsonRows(response.body, {.rowsKey = "data", .row = [&](const Json& person) {
-                                         if (ids.size() == kMostOffered) return;
-                                         ids.push_back(boundedId(member(person, "id")));
-                                         names.push_back(boundedText(member(person, "name"), kLongestText));
-                                     }});
+        // Only the start is read, one by one, so that a list of any length costs no more than those offered.
+        const std::string_view start =
+            std::string_view(response.body).substr(0, kMostOffered * kLongestPerson);
+        readJsonRows(start, {.rowsKey = "data", .row = [&](const Json& person) {
+                                 if (ids.size() == kMostOffered) return;
+                                 ids.push_back(boundedId(member(person, "id")));
+                                 names.push_back(boundedText(member(person, "name"), kLongestText));
+                             }});
         if (ids.empty()) return done(Login::Failed);
 
         sheet.buttons.insert(sheet.buttons.begin(), names.begin(), names.end());

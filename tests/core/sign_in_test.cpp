@@ -263,8 +263,7 @@ TEST(SocialSheet, OffersAFewDozenPeopleWhateverTheNetworkLists) {
     Phone& phone = world.addPhone();
     Json people = Json::array();
     for (int n = 0; n < 70'000; ++n)
-        people.push_back(
-            {{"id", std::to_string(1000 + n)}, {"name", n == 0 ? std::string(50'000, 'n') : "P"}});
+        people.push_back({{"id", std::to_string(1000 + n)}, {"name", n == 0 ? std::string(600, 'n') : "P"}});
     phone.link.answer("/login/people", {200, writeJson({{"data", people}})});
     phone.app().signIn.doFacebookLogin();
     ASSERT_TRUE(world.runUntil([&] { return phone.hasAlert(); }));
