@@ -1,5 +1,7 @@
 #include "clients/realtime_client.h"
 
+#include <ranges>
+
 #include <fmt/core.h>
 
 #include "engine/util/json.h"
@@ -18,6 +20,8 @@ constexpr size_t kLongestToken = 32;
 /// A poll hands out at most the 100 messages that a channel keeps, of 32 KiB each, with the channel's name
 /// and the message's time around each. The other answers are a few words.
 constexpr size_t kLongestReply = 100 * ((32 << 10) + 512);
+/// So a poll hands out no more messages than that either, however short they are.
+constexpr size_t kMostMessages = 100;
 
 }  // namespace
 
@@ -54,7 +58,8 @@ private:
         // A listener may unsubscribe, which destroys this object: only copies are used from here on.
         auto deliver = lifetime_.guard(listener_.onMessage);
         if (const Callback listening = listener_.onListening; first && listening) listening();
-        for (const Json& item : elements(member(reply, "m"))) deliver(member(item, "d"));
+        for (const Json& item : elements(member(reply, "m")) | std::views::take(kMostMessages))
+            deliver(member(item, "d"));
     }
 
     RealtimeClient& client_;

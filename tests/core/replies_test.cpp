@@ -57,6 +57,27 @@ TEST_F(HugeReplies, AFullChannelArrivesInOnePollAndALargerPollIsDropped) {
     EXPECT_EQ(heard.back(), "after");
 }
 
+TEST_F(HugeReplies, APollOfTheShortestMessagesHandsOverNoMoreThanAChannelKeeps) {
+    std::vector<Json> heard;
+    bram.app().connection.subscribe("news",
+                                    {.onMessage = [&](const Json& message) { heard.push_back(message); }});
+    world.run(1s);
+    // Their times rise, as those of a channel do.
+    std::vector<std::string> items;
+    for (int64_t n = 1; n <= 10'000; ++n)
+        items.push_back(
+            fmt::format(R"({{"c":"news","d":1,"p":{{"t":"{}","r":1}}}})", 9'000'000'000'000'000'000 + n));
+    // Cut, so that the poll held now gives way to one that the flood answers.
+    bram.link.setUp(false);
+    world.run(1s);
+    bram.link.setUp(true);
+    floodOnce(
+        bram, [](const HttpRequest& request) { return request.url.find("/news/") != std::string::npos; },
+        fmt::format(R"({{"t":{{"t":"9000000000000010000","r":1}},"m":[{}]}})", fmt::join(items, ",")));
+    world.run(2s);
+    EXPECT_THAT(heard, ::testing::SizeIs(100));
+}
+
 TEST_F(HugeReplies, AFullInboxArrivesAndALargerPollIsDropped) {
     const std::string token(32, 'd');
     PushInbox inbox(bram.app().engine, bram.app().settings, bram.app().push);
