@@ -184,7 +184,9 @@ TEST_F(Window, ALongAlertShowsMarkupAsItIsCutShortAndKeepsEveryButtonOnItsCard) 
               "Title\n" + message.substr(0, 4096) + "\u2026");
     const auto buttons = window_.findChildren<QPushButton*>();
     ASSERT_EQ(buttons.size(), 40);
-    EXPECT_EQ(buttons[0]->text().size(), 255);
+    // A label too long for its button ends in an ellipsis.
+    EXPECT_TRUE(buttons[0]->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(buttons[0]->sizeHint().width(), buttons[0]->width());
 
     // They scroll within the card, and each comes into sight as the keys reach it.
     const QScrollArea& area = *window_.findChild<QScrollArea*>();

@@ -15,6 +15,8 @@ namespace {
 constexpr double kCardWidth = 272, kCorner = 16, kPadding = 16, kScreenMargin = 20;
 constexpr double kButtonHeight = 38, kGap = 7;
 constexpr double kTitleSize = 17, kMessageSize = 14, kButtonSize = 15;
+/// The smallest type of a label, as a share of its usual size.
+constexpr double kSmallestLabel = 0.7;
 /// Whatever an alert is given to say, it lays out no more than this: a title and a button are a name at
 /// most, and the longest message names a few dozen people.
 constexpr size_t kLongestLabel = 254, kLongestMessage = 4096;
@@ -98,11 +100,24 @@ void AlertCard::layOut(QRect screen, double zoom) {
     for (int index = 0; index < count; ++index) {
         const QPoint place(index % columns * cell.width(), index / columns * cell.height());
         buttons_[index]->setGeometry({place, cell - QSize(gap, gap)});
-        const int needed = buttons_[index]->sizeHint().width() + gap, has = buttons_[index]->width();
-        if (needed > has)
-            buttons_[index]->setFont(typeface(QFont::Medium, kButtonSize * zoom * has / needed));
+        fitLabel(*buttons_[index], alert_.buttons.empty() ? "OK" : alert_.buttons[index], gap);
     }
     update();
+}
+
+void AlertCard::fitLabel(QPushButton& button, const std::string& label, int gap) const {
+    // A single ampersand would make a shortcut.
+    const auto shown = [](const QString& text) { return QString(text).replace("&", "&&"); };
+    const QString whole = QString::fromStdString(label);
+    button.setText(shown(whole));
+    const int needed = button.sizeHint().width() + gap, has = button.width();
+    if (needed <= has) return;
+    // Smaller type, down to a size that can still be read; beyond it the label ends in an ellipsis.
+    const double scale = std::max(kSmallestLabel, static_cast<double>(has) / needed);
+    button.setFont(typeface(QFont::Medium, kButtonSize * zoom_ * scale));
+    const int around = button.sizeHint().width() - button.fontMetrics().horizontalAdvance(button.text());
+    if (button.sizeHint().width() + gap > has)
+        button.setText(shown(button.fontMetrics().elidedText(whole, Qt::ElideRight, has - gap - around)));
 }
 
 bool AlertCard::buttonsFitSideBySide(int width) const {

@@ -25,6 +25,8 @@ private:
     /// Returns the height that the text needs at this width.
     int setText(int width);
     bool buttonsFitSideBySide(int width) const;
+    /// Shows `label` on `button` within its width.
+    void fitLabel(QPushButton& button, const std::string& label, int gap) const;
     void focus(QPushButton* button);
     int pixels(double units) const { return qRound(units * zoom_); }
 
