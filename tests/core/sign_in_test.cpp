@@ -273,5 +273,23 @@ TEST(SocialSheet, OffersAFewDozenPeopleWhateverTheNetworkLists) {
     EXPECT_EQ(offered.back(), phone.tr(text::tBCancel));
 }
 
+TEST(SocialSheet, AProfileOfLongNamesIsCutShortWhereItIsRead) {
+    World world;
+    Phone& phone = world.addPhone();
+    const std::string longName(400'000, 'n');
+    phone.link.answer("/graph/me?", {200, writeJson({{"id", "1001"},
+                                                     {"name", longName},
+                                                     {"first_name", longName},
+                                                     {"last_name", longName},
+                                                     {"email", longName}})});
+    phone.app().signIn.doFacebookLogin();
+    ASSERT_TRUE(world.runUntil([&] { return phone.hasAlert(); }));
+    phone.answer(kAda);
+    world.run(1s);
+    const Identity& me = phone.state().me;
+    for (const std::string& text : {me.fb_full_name, me.fb_first_name, me.fb_last_name, me.email})
+        EXPECT_EQ(text, std::string(kLongestText, 'n'));
+}
+
 }  // namespace
 }  // namespace quimbly::sim
