@@ -445,6 +445,7 @@ TEST_F(Events, ADeclinedCallerRingsAgainOnlyOnceTheirPushesHaveStopped) {
     world.run(1s);
     ASSERT_TRUE(noor.hasAlert());
     EXPECT_EQ(noor.alert().message, noor.tr(text::tMVesk, "Noor", "Ada"));
+    EXPECT_EQ(noor.timesHeard("sounds/ta.mp3"), 3);
 }
 
 }  // namespace

@@ -34,14 +34,18 @@ void Incoming::registerForPush() {
 
 void Incoming::handleNotification(const Notification& notification) {
     if (notification.badge != 0) app_.device.system.setBadge(notification.badge.value_or(1) - 1);
-    if (notification.sound == "ta.mp3" || notification.sound == "tm.mp3") {
-        app_.device.audio.play("sounds/" + notification.sound);
-    }
-
     const auto key = [&custom = notification.custom](const char* name, const char* fallback) {
         return custom.contains(name) ? custom.at(name) : fallback;
     };
     const std::string type = key("ttype", "T");
+    const auto playSound = [this, &notification] {
+        if (notification.sound == "ta.mp3" || notification.sound == "tm.mp3") {
+            app_.device.audio.play("sounds/" + notification.sound);
+        }
+    };
+    // A call is heard only when it rings.
+    if (type != "T" && type != "S") playSound();
+
     Person caller{key("fi", kNoId),    key("fb", kNoId),
                   key("first", kNone), key("full", kNone),
                   key("fu", kNone),    fromCode<LoginType>(key("ft", "F")).value_or(LoginType::Social)};
@@ -66,6 +70,7 @@ void Incoming::handleNotification(const Notification& notification) {
     }
 
     clearBadge();
+    playSound();
     const std::string who = type == "S" ? app_.tr(text::tLAnonymous) : caller.first;
     // The push says whom it is for, but the callee is whoever is signed in here.
     ring(
