@@ -63,7 +63,9 @@ public:
         bool seen = false;
         forEachShape(app(), [&](const Node& node) {
             const auto* image = std::get_if<ImageShape>(&node.shape);
-            seen |= image && static_cast<const NamedPicture&>(*image->picture).name == "images/finger2.png";
+            // A picture from outside, such as an avatar, has none until it is decoded.
+            seen |= image && image->picture &&
+                    static_cast<const NamedPicture&>(*image->picture).name == "images/finger2.png";
         });
         return seen;
     }
