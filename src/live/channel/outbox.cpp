@@ -6,8 +6,8 @@ namespace quimbly::live {
 namespace {
 
 constexpr Millis kRetryDelay = 500ms;
-/// A link that is down for longer has lost the partner for now. Its messages then go one by one, rather than
-/// being kept for as long as the app runs.
+/// A link that is down for longer has lost the partner for now. The message is then given up and the next one
+/// tried, so that a dead link keeps no outbox for as long as the app runs.
 constexpr Millis kLongestRetrying = 1min;
 
 }  // namespace
