@@ -74,16 +74,22 @@ void CloudClient::run(const std::string& function, const Json& parameters, Handl
 }
 
 void CloudClient::runForText(const std::string& function, const Json& parameters,
-                             std::function<void(std::optional<std::string>)> done) {
+                             std::function<void(std::optional<std::string>, bool)> done) {
     HttpRequest request = prepare("/functions/" + function, writeJson(parameters), Caller::SignedInUser);
+    request.untilSilent = request.keepsPart = true;
     auto check = sessionCheck(request);
     network_.request(std::move(request),
                      [function, done = std::move(done), check = std::move(check)](HttpResponse response) {
-                         if (response.ok()) return done(std::move(response.body));
+                         if (response.ok()) return done(std::move(response.body), true);
+                         if (response.cutShort) {
+                             spdlog::warn("Cloud request /functions/{} broke off after {} bytes", function,
+                                          response.body.size());
+                             return done(std::move(response.body), false);
+                         }
                          const CloudError error = errorOf(response, parseJson(response.body));
                          spdlog::warn("Cloud request /functions/{} failed: status {}, code {}", function,
                                       response.status, static_cast<int>(error));
-                         done(std::nullopt);
+                         done(std::nullopt, false);
                          check(error);
                      });
 }

@@ -56,9 +56,11 @@ public:
     void createObject(const std::string& className, const Json& fields, Handler done = {});
     void run(const std::string& function, const Json& parameters, Handler done = {});
     /// The same for a reply too large to be read at once: `done` gets the text of a reply that came and
-    /// reports no error in its status, unread, and nothing for any other.
+    /// reports no error in its status, unread, and nothing for any other. Such a reply may take long on a
+    /// slow link, so it is given up only once nothing has come for a while; one that broke off gives what
+    /// came of it, with `whole` false.
     void runForText(const std::string& function, const Json& parameters,
-                    std::function<void(std::optional<std::string> reply)> done);
+                    std::function<void(std::optional<std::string> reply, bool whole)> done);
     void uploadJpeg(const std::string& name, std::string bytes, Handler done);
 
     /// Empty while nobody is signed in.

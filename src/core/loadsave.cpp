@@ -259,7 +259,12 @@ void LoadSave::updateTBFavs(TbFavEntry favourite) {
     auto& entries = loadFavourites().entries;
     std::erase_if(entries, [&](const TbFavEntry& kept) { return kept.id == favourite.id; });
     entries.insert(entries.begin(), std::move(favourite));
-    saveFavourites();
+    if (!saveFavourites()) loadFavourites();
+}
+
+void LoadSave::storageFailed() {
+    if (std::exchange(toldFull_, true)) return;
+    app_.alerts.tell(text::tTStorageFull, text::tMStorageFull);
 }
 
 void LoadSave::setUTbSrc() {
@@ -278,7 +283,10 @@ Json LoadSave::loadTable(const std::string& fileName) const {
 
 bool LoadSave::saveTable(const Json& rows, const std::string& fileName) {
     const bool written = app_.device.files.write({Folder::Documents, fileName}, writeJson(rows));
-    if (!written) spdlog::error("no file in save");
+    if (!written) {
+        spdlog::error("no file in save");
+        storageFailed();
+    }
     return written;
 }
 

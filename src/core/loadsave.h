@@ -56,8 +56,11 @@ public:
     void setNames(const std::string& id, const std::string& first, const std::string& full,
                   const std::string& last);
 
-    /// Puts a favourite first, stamped with the server time, in place of any with its id.
+    /// Puts a favourite first, stamped with the server time, in place of any with its id. One that cannot
+    /// be stored is not listed either.
     void updateTBFavs(TbFavEntry favourite);
+    /// Tells the user, once in a run, that a write to the phone's storage failed.
+    void storageFailed();
     /// Makes `tbsrc` and the source in the favourites file agree.
     void setUTbSrc();
 
@@ -72,6 +75,7 @@ private:
     RecentEntry defaultRow(LoginType ltype) const;
 
     Context& app_;
+    bool toldFull_ = false;
 };
 
 }  // namespace quimbly

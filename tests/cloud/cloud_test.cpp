@@ -61,6 +61,13 @@ Json User::resultOf(const std::string& name, const Json& with) {
     return answer.body.at("result");
 }
 
+Json User::fetchRows() {
+    Json rows = resultOf("getveskesio", {{"userObjId", id}, {"filed", fetched_}});
+    fetched_ = Json::array();
+    for (const Json& row : rows) fetched_.push_back(row.value("objectId", ""));
+    return rows;
+}
+
 HttpRequest User::forged(const std::string& method, const std::string& path, std::string body,
                          const std::optional<std::string>& token) const {
     HttpHeaders headers = {{"X-Parse-Application-Id", settings.psAppId},
@@ -155,7 +162,8 @@ User& CloudTest::socialUser(const std::string& socialId) {
     User& user = stranger();
     EXPECT_EQ(user.logInSocially(socialId, user.accessTokenOf(socialId)).code, kOk);
     // There are only five such people, so rows may be left from an earlier test.
-    user.resultOf("getveskesio");
+    while (!user.fetchRows().empty()) {
+    }
     return user;
 }
 

@@ -85,6 +85,8 @@ public:
     Answer run(const std::string& name, const Json& with) { return call(&CloudClient::run, name, with); }
     /// Of a function that has to succeed.
     Json resultOf(const std::string& name, const Json& with = Json::object());
+    /// The rows waiting for the user, fetched as a phone does that has filed all that its last fetch gave.
+    Json fetchRows();
 
     /// A request that the client cannot make, with the keys and with the given token or else the user's own.
     Answer forge(const std::string& method, const std::string& path, const Json& body = Json::object(),
@@ -100,6 +102,9 @@ public:
 
 private:
     Answer signedIn(Answer answer);
+
+    /// The `objectId`s of the rows of the last fetch.
+    Json fetched_ = Json::array();
 };
 
 class CloudTest : public DesktopTest {

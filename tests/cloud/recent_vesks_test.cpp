@@ -4,7 +4,10 @@ namespace quimbly::test {
 namespace {
 
 using testing::AllOf;
+using testing::Each;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::Eq;
 using testing::Ge;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -32,7 +35,7 @@ void send(User& from, const User& to, const std::string& message, const Json& ch
 }
 
 Json fetch(User& user) {
-    return user.resultOf("getveskesio", {{"userObjId", user.id}});
+    return user.fetchRows();
 }
 
 std::vector<std::string> messagesFor(User& user) {
@@ -58,14 +61,25 @@ protected:
     User& carmen_ = socialUser("1003");
 };
 
-TEST_F(CloudRecentVesks, TheReceiverAloneGetsEachRowOnceOldestFirst) {
+TEST_F(CloudRecentVesks, TheReceiverAloneGetsEachRowOldestFirstUntilItIsFiled) {
     send(ann_, carmen_, "first");
     send(bob_, carmen_, "by tag", {{"userObjId", "0"}, {"time", 5}});
     send(ann_, carmen_, "by id", {{"fbUser", "0"}});
 
     EXPECT_THAT(bob_.resultOf("getveskesio", {{"userObjId", carmen_.id}}), IsEmpty());
-    EXPECT_THAT(messagesFor(carmen_), ElementsAre("first", "by tag", "by id"));
-    EXPECT_THAT(fetch(carmen_), IsEmpty());
+    const Json rows = carmen_.resultOf("getveskesio");
+    EXPECT_THAT(column(rows, "message"), ElementsAre("first", "by tag", "by id"));
+    // Named by somebody else, or as nothing that is a row, they stay.
+    const Json names = Json::array({rows[0]["objectId"], rows[1]["objectId"], 7, Json::object(), ""});
+    bob_.resultOf("getveskesio", {{"filed", names}});
+    carmen_.resultOf("getveskesio", {{"filed", "everything"}});
+    EXPECT_THAT(column(carmen_.resultOf("getveskesio"), "objectId"),
+                ElementsAreArray(column(rows, "objectId")))
+        << "what was not named as filed comes again";
+    EXPECT_THAT(column(carmen_.resultOf("getveskesio", {{"filed", names}}), "message"), ElementsAre("by id"));
+    EXPECT_THAT(column(carmen_.resultOf("getveskesio", {{"filed", names}}), "message"), ElementsAre("by id"));
+    EXPECT_THAT(column(carmen_.resultOf("getveskesio", {{"filed", {rows[2]["objectId"]}}}), "message"),
+                IsEmpty());
 }
 
 TEST_F(CloudRecentVesks, ARowIsDatedNoLaterThanItArrives) {
@@ -94,8 +108,9 @@ TEST_F(CloudRecentVesks, SendersTakeTurnsWithinAFetch) {
     EXPECT_EQ(ann_.create("RecentVesk", rowFor(ann_, dan, "ann 3", big)).code, kForbidden);
     send(carmen_, dan, "from a friend", kAsMail);
 
-    EXPECT_THAT(messagesFor(dan), ElementsAre(ann_.username + " 1", ann_.username + " 2",
-                                              bob_.username + " 1", eve.username + " 1", "from a friend"));
+    // The small row comes first, so that on a slow link it does not wait behind the large ones.
+    EXPECT_THAT(messagesFor(dan), ElementsAre("from a friend", ann_.username + " 1", ann_.username + " 2",
+                                              bob_.username + " 1", eve.username + " 1"));
     EXPECT_THAT(messagesFor(dan), ElementsAre(bob_.username + " 2", eve.username + " 2"));
     send(ann_, dan, "ann 3", big);
 }
@@ -156,20 +171,28 @@ TEST_F(CloudRecentVesks, WhatOneSenderLeavesWaitingIsBounded) {
         kNoSuchObject);
 
     EXPECT_THAT(fetch(bob_), SizeIs(101));
-    send(ann_, bob_, "after the fetch");
+    EXPECT_EQ(ann_.create("RecentVesk", rowFor(ann_, bob_, "before they are filed")).code, kForbidden);
+    EXPECT_THAT(fetch(bob_), IsEmpty());
+    send(ann_, bob_, "once they are filed");
 }
 
-TEST_F(CloudRecentVesks, FetchesAtTheSameMomentDoNotRepeatARow) {
+TEST_F(CloudRecentVesks, FetchesAtTheSameMomentThatNameTheSameRowsFileThemOnce) {
     for (int n = 0; n < 10; ++n) send(ann_, bob_, "one of ten");
-    size_t answers = 0, rows = 0;
+    const Json filed = column(fetch(bob_), "objectId");
+    ASSERT_THAT(filed, SizeIs(10));
+    send(ann_, bob_, "one more");
+    size_t answers = 0, failed = 0;
+    std::vector<std::string> rows;
     for (int n = 0; n < 6; ++n) {
-        bob_.cloud.run("getveskesio", Json::object(), [&](const CloudReply& reply) {
+        bob_.cloud.run("getveskesio", {{"filed", filed}}, [&](const CloudReply& reply) {
             ++answers;
-            rows += reply.result().size();
+            failed += !reply.ok();
+            for (const std::string& message : column(reply.result(), "message")) rows.push_back(message);
         });
     }
     waitUntil([&] { return answers == 6; });
-    EXPECT_EQ(rows, 10u);
+    EXPECT_EQ(failed, 0u);
+    EXPECT_THAT(rows, AllOf(SizeIs(6), Each(Eq("one more"))));
 }
 
 TEST_F(CloudRecentVesks, ALongVeskmailArrivesAsItWasSent) {

@@ -159,8 +159,10 @@ TEST_F(Veskmails, ARowThatTheServerRefusesIsAFailedSend) {
     EXPECT_EQ(ada.alert().message, ada.tr(text::tLError));
     ada.answer(text::tBOk);
 
-    // Once they have been fetched, the same veskmail goes through.
+    // Once they have been fetched and named as filed, the same veskmail goes through.
     EXPECT_THAT(inbox(bram), IsEmpty());
+    while (bram.hasAlert()) bram.answer(2);
+    inbox(bram);
     ada.answer(text::tBOk);
     world.run(500ms);
     EXPECT_EQ(ada.timesHeard("sounds/whoosh.mp3"), 1);

@@ -1,5 +1,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include "platform/desktop_test.h"
 #include "platform/system/qt_http.h"
@@ -126,6 +127,33 @@ TEST_F(RealHttp, TheTimeOutAlsoEndsAReplyThatKeepsTrickling) {
     ASSERT_TRUE(runUntil([&] { return outcome->has_value() || socket.write("x") < 0; }));
     EXPECT_FALSE(await(outcome).arrived());
     EXPECT_TRUE(closes(socket));
+}
+
+TEST_F(RealHttp, AnAnswerThatKeepsComingIsWaitedForAndOneThatStopsKeepsWhatCame) {
+    const HttpRequest patient = {.timeout = 1s, .untilSilent = true, .keepsPart = true};
+    const Outcome outcome = send(patient);
+    QTcpSocket& socket = hear();
+    socket.write("HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\n");
+    // Twice as long as the time-out in all, but never a silence as long.
+    QTimer trickle;
+    int sent = 0;
+    QObject::connect(&trickle, &QTimer::timeout, [&] {
+        if (sent < 8) socket.write(std::string(1, static_cast<char>('a' + sent++)).c_str());
+    });
+    trickle.start(250);
+    EXPECT_EQ(await(outcome).body, "abcdefgh");
+    trickle.stop();
+
+    const Outcome stopped = send(patient);
+    hear().write("HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n{\"a\":");
+    const HttpResponse part = await(stopped);
+    EXPECT_FALSE(part.arrived());
+    EXPECT_TRUE(part.cutShort);
+    EXPECT_EQ(part.body, "{\"a\":");
+
+    const Outcome refused = send(patient);
+    hear().write("HTTP/1.1 500 Oops\r\nContent-Length: 9\r\n\r\nwhy");
+    EXPECT_EQ(await(refused).body, "") << "only a successful answer has a part worth keeping";
 }
 
 TEST_F(RealHttp, HangingUpClosesTheConnectionAndReportsNothing) {

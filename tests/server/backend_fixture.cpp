@@ -43,6 +43,7 @@ void BackendFixture::restart(bool demo) {
 
 void BackendFixture::takeOutNewestVersion() {
     SQLite::Database(folder_ / "data" / "quimbly.sqlite", SQLite::OPEN_READWRITE).exec(R"sql(
+        DROP INDEX recent_vesks_by_object; ALTER TABLE recent_vesks DROP COLUMN object_id;
         DROP TRIGGER photos_outlive_their_row; DROP INDEX vesk_photos_by_owner;
         DROP INDEX vesk_photos_by_expiry; DROP INDEX vesk_photos_by_row;
         ALTER TABLE vesk_photos DROP COLUMN owner; ALTER TABLE vesk_photos DROP COLUMN size;
@@ -101,6 +102,13 @@ Json BackendFixture::run(const Account& caller, const std::string& function, con
     const Answer answer = cloud("POST", "/functions/" + function, parameters, caller);
     EXPECT_EQ(answer.status, 200) << answer.body;
     return answer.json()["result"];
+}
+
+Json BackendFixture::fetchRows(const Account& caller) {
+    const Json rows = run(caller, "getveskesio", {{"filed", lastFetched_[caller.id]}});
+    lastFetched_[caller.id] = Json::array();
+    for (const Json& row : rows) lastFetched_[caller.id].push_back(row.value("objectId", ""));
+    return rows;
 }
 
 Account BackendFixture::signUp(const std::string& username, const std::string& fullName) {

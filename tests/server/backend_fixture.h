@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include <gmock/gmock.h>
@@ -45,7 +46,7 @@ protected:
     ~BackendFixture() override;
 
     void restart(bool demo = true);
-    /// With the backend stopped, takes out of its store what the newest version of the store added, so that a
+    /// With the backend stopped, takes out of its store what the versions after the fourth added, so that a
     /// test can make it one that an older server left.
     void takeOutNewestVersion();
     std::string setting(const std::string& name) const;
@@ -65,6 +66,8 @@ protected:
                  const Account& caller = {});
     /// The result of a cloud function that must succeed.
     Json run(const Account& caller, const std::string& function, const Json& parameters = Json::object());
+    /// The waiting rows, fetched as a phone does that has filed all that its last fetch gave.
+    Json fetchRows(const Account& caller);
 
     /// With the password "sesame" and the address NAME@example.org.
     Account signUp(const std::string& username, const std::string& fullName = "Some Body");
@@ -79,6 +82,8 @@ protected:
     /// How much room there is to hold each answer while its caller takes it; none set for all it needs.
     std::function<size_t(size_t)> answerRoom_;
     int signUps_ = 0;
+    /// The rows of each caller's last fetch, by `objectId`.
+    std::map<std::string, Json> lastFetched_;
     ManualRuntime runtime_;
     std::optional<Backend> backend_;
 };

@@ -69,7 +69,10 @@ TEST_F(Photos, APhotoThatNoWaitingRowNamesGoesAfterAnHour) {
 
     runtime_.advance(std::chrono::days(30));
     EXPECT_EQ(fetched(mailed), 200) << "its veskmail still waits";
-    run(bob_, "getveskesio");
+    fetchRows(bob_);
+    runtime_.advance(std::chrono::days(30));
+    EXPECT_EQ(fetched(mailed), 200) << "its veskmail was handed out, but not yet filed";
+    fetchRows(bob_);
     runtime_.advance(std::chrono::days(6));
     EXPECT_EQ(fetched(mailed), 200) << "the veskmail may not have been played yet";
     runtime_.advance(std::chrono::days(1) + 1s);

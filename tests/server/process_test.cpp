@@ -130,9 +130,11 @@ TEST_F(ServerProgram, WhatItAcknowledgedSurvivesAKillAndNoSecretIsLogged) {
     const std::string token = ann["sessionToken"];
     post("/classes/RecentVesk", {{"userObjId", ann["objectId"]}, {"fromObjId", ann["objectId"]}}, token);
     server_.restart();
-    EXPECT_THAT(post("/functions/getveskesio", Json::object(), token)["result"], SizeIs(1));
+    const Json rows = post("/functions/getveskesio", Json::object(), token)["result"];
+    ASSERT_THAT(rows, SizeIs(1));
     server_.restart();
-    EXPECT_THAT(post("/functions/getveskesio", Json::object(), token)["result"], Eq(Json::array()));
+    const Json filed = {{"filed", {rows[0]["objectId"]}}};
+    EXPECT_THAT(post("/functions/getveskesio", filed, token)["result"], Eq(Json::array()));
     EXPECT_EQ(post("/login", account)["objectId"], ann["objectId"]);
 
     const tcp::socket held = open(longPoll());

@@ -16,15 +16,13 @@ protected:
         return cloud("POST", "/classes/RecentVesk", row, from);
     }
 
-    std::vector<std::string> fetch(const Account& caller) {
-        return column(run(caller, "getveskesio"), "message");
-    }
+    std::vector<std::string> fetch(const Account& caller) { return column(fetchRows(caller), "message"); }
 
     const Json anonymously_ = {{"fromObjId", "B"}, {"fromFbUser", "2"}, {"fromUsername", "987"}};
     const Account ann_ = signUp("ann"), bob_ = signUp("bob"), ada_ = socialAccount("1001");
 };
 
-TEST_F(RecentVesks, EachRowReachesItsReceiverOnceOldestFirst) {
+TEST_F(RecentVesks, EachRowReachesItsReceiverOldestFirstUntilItIsFiled) {
     const Json recording(15'000,
                          {{"mid", "1"}, {"mx", "10"}, {"maction", std::string(60, 'M')}, {"mtime", 5}});
     EXPECT_EQ(write(ann_, bob_, "first", {{"tmhandled", "N"}, {"veskmail", recording}}).status, 201);
@@ -34,11 +32,19 @@ TEST_F(RecentVesks, EachRowReachesItsReceiverOnceOldestFirst) {
     restart();
 
     EXPECT_THAT(run(ann_, "getveskesio", {{"userObjId", bob_.id}}), IsEmpty());
-    const Json rows = run(bob_, "getveskesio");
-    EXPECT_THAT(column(rows, "message"), ElementsAre("first", "second", "a day ahead"));
-    EXPECT_TRUE(rows[0]["veskmail"] == recording);
-    EXPECT_EQ(rows[0]["time"], 1234);
-    EXPECT_EQ(rows[2]["time"], 1'800'000'000);
+    const Json rows = fetchRows(bob_);
+    // The long veskmail comes after the short rows.
+    EXPECT_THAT(column(rows, "message"), ElementsAre("second", "a day ahead", "first"));
+    EXPECT_TRUE(rows[2]["veskmail"] == recording);
+    EXPECT_EQ(rows[2]["time"], 1234);
+    EXPECT_EQ(rows[1]["time"], 1'800'000'000);
+    // Named by somebody else, or as nothing that is a row, they stay; a restart forgets none of them.
+    const Json names = Json::array({rows[0]["objectId"], rows[1]["objectId"], 7, Json::object(), ""});
+    run(ann_, "getveskesio", {{"filed", names}});
+    run(bob_, "getveskesio", {{"filed", "everything"}});
+    restart();
+    EXPECT_TRUE(run(bob_, "getveskesio") == rows) << "what was not named as filed comes again";
+    EXPECT_THAT(column(run(bob_, "getveskesio", {{"filed", names}}), "message"), ElementsAre("first"));
     EXPECT_THAT(fetch(bob_), IsEmpty());
     EXPECT_THAT(fetch(ada_), ElementsAre("by social id"));
 }
@@ -77,12 +83,22 @@ TEST_F(RecentVesks, StrangersCrowdOutNeitherAFriendsRowNorEachOther) {
     EXPECT_EQ(refused, 1);
     EXPECT_EQ(write(ann_, bob_, "from a friend", {{"tmhandled", "N"}}).status, 201);
 
-    // Read as text, for the same reason.
-    const auto fetched = [this] {
-        return send("POST", "/parse/1/functions/getveskesio", "{}", cloudHeaders(bob_)).body;
+    // Read as text, for the same reason; each fetch names the rows of the one before as filed.
+    Json filed = Json::array();
+    const auto fetched = [this, &filed] {
+        const Json body = {{"filed", std::exchange(filed, Json::array())}};
+        std::string reply =
+            send("POST", "/parse/1/functions/getveskesio", body.dump(), cloudHeaders(bob_)).body;
+        const std::string key = R"("objectId":")";
+        for (size_t at = reply.find(key); at != std::string::npos; at = reply.find(key, at + 1)) {
+            const size_t start = at + key.size();
+            filed.push_back(reply.substr(start, reply.find('"', start) - start));
+        }
+        return reply;
     };
     const std::string first = fetched();
-    EXPECT_THAT(first, HasSubstr(R"("message":"from a friend")"));
+    // The small row comes before the strangers' large ones.
+    EXPECT_LT(first.find(R"("message":"from a friend")"), first.find("MMMM"));
     std::string all = first;
     for (std::string more = fetched(); more != R"({"result":[]})"; more = fetched()) all += more;
     const auto rowsFrom = [&all](const std::string& sender) {
@@ -192,6 +208,7 @@ TEST_F(RecentVesks, WhatAnOlderServerKeptStillArrives) {
     restart();
     write(ann_, bob_, "new");
     EXPECT_THAT(fetch(bob_), ElementsAre("kept", "new"));
+    EXPECT_THAT(fetch(bob_), IsEmpty()) << "a row kept from before is named by its id";
     // A veskmail handed out before may still show the photo when it is played.
     runtime_.advance(std::chrono::days(6));
     EXPECT_EQ(get("/parse/1/files/" + photo).body, "photo");

@@ -59,7 +59,7 @@ TEST_F(Upgrade, AKillAtAnyMomentLeavesTheOldSchemaOrTheNewWhole) {
     for (; !upgradeKilledAfter(steps); steps += 7) {
         SQLite::Database db(database().string());
         const int version = db.execAndGet("PRAGMA user_version").getInt();
-        ASSERT_THAT(version, AnyOf(4, 5)) << "killed after " << steps;
+        ASSERT_THAT(version, AnyOf(4, 5, 6)) << "killed after " << steps;
         if (version == 4) continue;
         // A photo without its time would be taken for one long due, and deleted with the next upload.
         EXPECT_EQ(db.execAndGet("SELECT count(*) FROM vesk_photos WHERE expires > 0").getInt(), 2)

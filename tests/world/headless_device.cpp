@@ -67,7 +67,7 @@ std::optional<size_t> MemoryFiles::lengthOf(const File& file) const {
 }
 
 bool MemoryFiles::store(const File& file, std::string_view bytes) {
-    if (diskFull || !mayChange()) return false;
+    if (diskFull || (refuses && refuses(file, bytes.size())) || !mayChange()) return false;
     contents[file] = bytes;
     unsettled_.erase(file);
     return true;

@@ -33,6 +33,8 @@ class MemoryFiles : public Files {
 public:
     std::map<File, std::string> contents;
     bool diskFull = false;
+    /// May refuse a write of so many bytes, as a disk with only so much room left does.
+    std::function<bool(const File& file, size_t bytes)> refuses;
     /// The power fails after this many more writes and removals: those that follow are lost.
     std::optional<int> changesBeforeStop;
 

@@ -39,10 +39,19 @@ Callback Link::send(HttpRequest request, HttpHandler done) {
 
 void Link::reach(int id, const HttpRequest& request) {
     if (!open_.contains(id)) return;
-    const auto reply = [this, id, limit = request.maxReplyBytes,
-                        delay = holdUp ? holdUp(request) : 0ms](HttpResponse response) {
-        if (lost() || response.body.size() > limit) response = {};
-        loop_.after(delay + trip(), [this, id, response = std::move(response)]() mutable {
+    const auto reply = [this, id, request, delay = holdUp ? holdUp(request) : 0ms](HttpResponse response) {
+        if (lost() || response.body.size() > request.maxReplyBytes) response = {};
+        if (const auto cut = cutAfter ? cutAfter(request) : std::nullopt;
+            cut && *cut < response.body.size()) {
+            response.body.resize(*cut);
+            const bool keep = request.keepsPart && response.ok();
+            response = {.body = keep ? std::move(response.body) : "", .cutShort = keep};
+        }
+        const Uptime arrival = loop_.now() + delay + trip() + transfer(response.body.size());
+        // The body flows steadily, so a phone that waits only through silences waits for all of it.
+        if (const auto open = open_.find(id); open != open_.end() && request.untilSilent)
+            open->second.deadline = std::max(open->second.deadline, arrival + 1ms);
+        loop_.after(arrival - loop_.now(), [this, id, response = std::move(response)]() mutable {
             finish(id, std::move(response));
         });
     };
@@ -71,6 +80,12 @@ void Link::watchDeadlines() {
         if (exchange.deadline <= loop_.now()) loop_.after(0ms, [this, overdue = id] { finish(overdue, {}); });
     }
     loop_.after(250ms, [this] { watchDeadlines(); });
+}
+
+Uptime Link::transfer(size_t bytes) const {
+    if (bytesPerSecond == 0) return 0ms;
+    return std::chrono::duration_cast<Uptime>(
+        std::chrono::duration<double>(double(bytes) / double(bytesPerSecond)));
 }
 
 Uptime Link::trip() {

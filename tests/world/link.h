@@ -28,6 +28,10 @@ public:
     std::function<std::optional<HttpResponse>(const HttpRequest&)> intercept;
     /// May hold up the answer to a request.
     std::function<Millis(const HttpRequest&)> holdUp;
+    /// How fast the body of an answer comes, steadily; none for at once.
+    size_t bytesPerSecond = 0;
+    /// May cut the answer to a request after so many bytes of its body.
+    std::function<std::optional<size_t>(const HttpRequest&)> cutAfter;
 
     /// Everything that was sent and received, unless `keepsLog` is switched off.
     bool keepsLog = true;
@@ -59,6 +63,8 @@ private:
     HttpHandler drop(int id);
     void watchDeadlines();
     Uptime trip();
+    /// How long the body takes at the link's speed.
+    Uptime transfer(size_t bytes) const;
     bool lost() { return !up_ || (loss > 0 && random_.fraction() < loss); }
 
     EventLoop& loop_;

@@ -174,7 +174,7 @@ onCreate('RecentVesk', async (caller, sent) => {
 /**
  * Senders take turns, each with their oldest row still waiting, until the reply is full; a sender whose next row does
  * not fit waits for the next fetch with the rest of theirs. So a friend's row comes with the first fetch however much
- * others have left, and each sender's rows still come oldest first.
+ * others have left.
  */
 function chooseRows(waiting) {
   const senders = new Map();
@@ -193,28 +193,43 @@ function chooseRows(waiting) {
         continue;
       }
       size += rows[0].bytes;
-      chosen.push(rows.shift().objectId);
+      chosen.push(rows.shift());
       anyTaken = true;
     }
   }
   return chosen;
 }
 
-// Those of a fetch at the same moment are locked until this one is done. The photos of a veskmail handed out wait
-// a while longer for it to be played.
-define('getveskesio', caller =>
+/**
+ * Rows come in these sizes, the smaller first, so that on a slow link a friend's call or short veskmail does not wait
+ * behind strangers' long ones; each size comes oldest first. A phone files them by `createdAt`.
+ */
+const sizeClassOf = row => (row.bytes <= 64 << 10 ? 0 : row.bytes <= 1 << 20 ? 1 : 2);
+
+/**
+ * A row waits until its receiver's phone names it in `filed`, so a reply that is lost on the way, cut short or never
+ * written to the phone's documents loses nothing: its rows come again with the next fetch. A name of a row that is not
+ * the caller's, or that has gone, does nothing. The photos of a filed veskmail wait a while longer for it to be played.
+ * Those of a fetch at the same moment are locked until this one is done.
+ */
+define('getveskesio', (caller, { filed }) =>
   transaction(async run => {
+    const names = Array.isArray(filed) ? filed.filter(name => typeof name === 'string') : [];
+    if (names.length) {
+      await run`
+        UPDATE vesk_photos SET expires = greatest(expires, now() + ${HANDED_OUT_LIFETIME}::interval)
+        WHERE waiting_row IN (
+          SELECT "objectId" FROM "RecentVesk" WHERE receiver = ${caller.objectId} AND "objectId" = ANY(${names}))`;
+      await run`DELETE FROM "RecentVesk" WHERE receiver = ${caller.objectId} AND "objectId" = ANY(${names})`;
+    }
     const waiting = await run`
       SELECT "objectId", sender, coalesce(bytes, octet_length(veskmail::text) + ${ROW_SPARE})::float AS bytes
       FROM "RecentVesk" WHERE receiver = ${caller.objectId} ORDER BY "createdAt", "objectId" FOR UPDATE`;
-    const taken = chooseRows(waiting);
-    await run`
-      UPDATE vesk_photos SET expires = greatest(expires, now() + ${HANDED_OUT_LIFETIME}::interval)
-      WHERE waiting_row = ANY(${taken})`;
-    const rows = await run`
-      WITH gone AS (DELETE FROM "RecentVesk" WHERE "objectId" = ANY(${taken}) RETURNING *)
-      SELECT * FROM gone ORDER BY "createdAt", "objectId"`;
-    return rows.map(delivered);
+    const taken = new Set(chooseRows(waiting));
+    const inOrder = waiting.filter(row => taken.has(row)).sort((a, b) => sizeClassOf(a) - sizeClassOf(b));
+    const order = new Map(inOrder.map((row, index) => [row.objectId, index]));
+    const rows = await run`SELECT * FROM "RecentVesk" WHERE "objectId" = ANY(${[...order.keys()]})`;
+    return rows.sort((a, b) => order.get(a.objectId) - order.get(b.objectId)).map(delivered);
   }),
 );
 

@@ -12,6 +12,9 @@ namespace quimbly {
 namespace {
 
 constexpr std::string_view kKept = "fetched";
+constexpr std::string_view kFiled = "filedRows.json";
+/// An id longer than a server gives goes into no file name.
+constexpr size_t kLongestId = 64;
 /// Not ".json", which names the lists.
 constexpr std::string_view kKeptType = ".reply";
 constexpr int kLargestNumber = 999'999;
@@ -38,7 +41,8 @@ void readFetchedRows(std::string_view reply, const std::function<void(FetchedRow
         .row =
             [&](Json row) {
                 row.erase("veskmail");
-                each({fromJson<RecentVesk>(row), std::exchange(veskmail, "[") + "]"});
+                each({fromJson<RecentVesk>(row), std::exchange(veskmail, "[") + "]",
+                      textOr(member(row, "objectId")), textOr(member(row, "createdAt"))});
             },
     };
     readJsonRows(reply, rows);
@@ -62,12 +66,46 @@ std::vector<KeptFetch> KeptFetch::of(const Files& files, const std::string& user
     return kept;
 }
 
-KeptFetch KeptFetch::make(const std::string& userId, UnixTime at, int draw) {
-    return {{Folder::Documents, fmt::format("{}{}{}_{}{}", userId, kKept, at, draw, kKeptType)}, at, draw};
+std::string veskmailFileOf(const FetchedRow& fetched, UnixTime now, int draw) {
+    const std::string& id = fetched.objectId;
+    if (id.size() <= kLongestId && isPlainName(id)) {
+        return fmt::format("{}{}{}.json", fetched.row.fromObjId, fetched.row.time, id);
+    }
+    return fmt::format("{}{}{}.json", fetched.row.fromObjId, now, draw);
 }
 
-std::string KeptFetch::veskmailName(const std::string& senderId, size_t index) const {
-    return fmt::format("{}{}{}.json", senderId, at, (static_cast<size_t>(draw) + index) % kLargestNumber + 1);
+FiledRows::FiledRows(Files& files, const std::string& userId)
+    : files_(files), file_(Folder::Documents, userId + std::string(kFiled)) {}
+
+std::vector<std::string> FiledRows::names() const {
+    std::vector<std::string> ids;
+    const Json stored = parseJson(files_.read(file_).value_or(""));
+    for (const Json& row : elements(stored)) {
+        if (std::string id = textOr(member(row, "objectId")); !id.empty()) ids.push_back(std::move(id));
+    }
+    return ids;
+}
+
+bool FiledRows::add(const std::vector<std::string>& ids) {
+    std::vector<std::string> all = names();
+    for (const std::string& id : ids) {
+        if (!id.empty() && std::ranges::find(all, id) == all.end()) all.push_back(id);
+    }
+    return store(all);
+}
+
+void FiledRows::forget(const std::vector<std::string>& ids) {
+    if (ids.empty()) return;
+    std::vector<std::string> all = names();
+    std::erase_if(all, [&](const std::string& id) { return std::ranges::find(ids, id) != ids.end(); });
+    // Left as it is, the rows are named again, which does nothing.
+    store(all);
+}
+
+bool FiledRows::store(const std::vector<std::string>& ids) {
+    Json rows = Json::array();
+    for (const std::string& id : ids) rows.push_back({{"objectId", id}});
+    return files_.write(file_, writeJson(rows));
 }
 
 }  // namespace quimbly

@@ -11,14 +11,40 @@ namespace quimbly {
 struct FetchedRow {
     RecentVesk row;
     std::string veskmail;
+    /// What the server knows the row by, and when it was stored there: empty when the server gave none.
+    std::string objectId, createdAt;
 };
 
-/// Every row of a reply that can be read, in order. A veskmail keeps only the fields of its steps, and is
-/// never held in memory as more than that text.
+/// Every row of a reply that can be read, in order; of a reply that broke off, those that came whole. A
+/// veskmail keeps only the fields of its steps, and is never held in memory as more than that text.
 void readFetchedRows(std::string_view reply, const std::function<void(FetchedRow)>& each);
 
-/// A reply to the fetch of the missed rows, kept in the documents from its arrival until all its rows are
-/// filed, since the server hands a row out once. Its name tells whose it is and when it came.
+/// The documents file of a fetched veskmail: the same each time that its row comes, so that a row that is
+/// filed again leaves no second file.
+std::string veskmailFileOf(const FetchedRow& fetched, UnixTime now, int draw);
+
+/// The rows that the phone has filed and has yet to name to the server, which keeps each row until its
+/// receiver names it. Kept among the documents, so that a stop between a filing and the next fetch neither
+/// names a row that is not safe nor files one twice. Each change starts from the file.
+class FiledRows {
+public:
+    FiledRows(Files& files, const std::string& userId);
+
+    std::vector<std::string> names() const;
+    /// Returns whether they are stored.
+    bool add(const std::vector<std::string>& ids);
+    /// The server has heard these names, so their rows are gone there.
+    void forget(const std::vector<std::string>& ids);
+
+private:
+    bool store(const std::vector<std::string>& ids);
+
+    Files& files_;
+    File file_;
+};
+
+/// A reply that an earlier version kept in the documents until all its rows were filed, as its server
+/// handed each row out once. Such a reply is filed at the next fetch.
 struct KeptFetch {
     File file;
     UnixTime at = 0;
@@ -26,11 +52,6 @@ struct KeptFetch {
 
     /// The documents of `userId` that are kept replies, oldest first.
     static std::vector<KeptFetch> of(const Files& files, const std::string& userId);
-    static KeptFetch make(const std::string& userId, UnixTime at, int draw);
-
-    /// The file of the veskmail of the row at `index`: the same at every try, so a second one leaves no
-    /// file behind.
-    std::string veskmailName(const std::string& senderId, size_t index) const;
 };
 
 }  // namespace quimbly

@@ -25,7 +25,15 @@ bool isLiveRequest(const RecentEntry& entry) {
            !entry.person().isApp();
 }
 
+bool hasVeskmail(const RecentEntry& entry) {
+    return entry.tmhandled == MailState::New || entry.tmhandled == MailState::GroupNew;
+}
+
 }  // namespace
+
+FiledRows Missed::ledger() const {
+    return {app_.device.files, app_.state.me.user_id};
+}
 
 void Missed::getRecentPush() {
     State& state = app_.state;
@@ -35,42 +43,48 @@ void Missed::getRecentPush() {
     if (state.ios && app_.device.system.badge() > 0) app_.push.resetBadge(state.device_token);
 
     for (const KeptFetch& kept : KeptFetch::of(app_.device.files, state.me.user_id)) {
-        // A filing that a logout cut short is taken up again.
-        if (const auto found = filing_.find(kept.file); found != filing_.end() && !found->second.expired())
+        if (const auto found = filing_.find(kept.file.name);
+            found != filing_.end() && !found->second.expired())
             continue;
-        if (const auto reply = app_.device.files.read(kept.file)) fileReply(kept, *reply, true);
+        if (const auto reply = app_.device.files.read(kept.file)) fileReply(*reply, kept.file);
     }
-    app_.cloud.runForText("getveskesio", {{"userObjId", state.me.user_id}},
-                          app_.user.guard([this](std::optional<std::string> reply) {
+    const std::vector<std::string> named = ledger().names();
+    app_.cloud.runForText("getveskesio", {{"userObjId", state.me.user_id}, {"filed", named}},
+                          app_.user.guard([this, named](std::optional<std::string> reply, bool whole) {
                               if (app_.state.ios) app_.device.system.setBadge(0);
                               if (reply) {
-                                  received(std::move(*reply));
-                              } else {
-                                  app_.state.recent.doReload = true;
+                                  // Whatever came of it, the server has heard the names.
+                                  ledger().forget(named);
+                                  fileReply(*reply);
                               }
+                              if (!reply || !whole) app_.state.recent.doReload = true;
                               tell(StatusCode::DEL);
                           }));
 }
 
-void Missed::received(std::string reply) {
-    // The server has let go of these rows: on the disk first, before anything is done with them.
-    const KeptFetch kept = KeptFetch::make(app_.state.me.user_id, app_.device.clock.secondsSince1970(),
-                                           app_.engine.random.between(1, 999'999));
-    const bool saved = app_.device.files.write(kept.file, reply);
-    fileReply(kept, reply, saved);
-}
-
-void Missed::fileReply(const KeptFetch& kept, std::string_view reply, bool keptSaved) {
-    if (keptSaved) filing_[kept.file] = app_.user.token();
-    auto filing = std::make_shared<Filing>(Filing{kept, keptSaved});
+void Missed::fileReply(std::string_view reply, std::optional<File> kept) {
+    auto filing = std::make_shared<Filing>(Filing{.kept = std::move(kept)});
+    if (filing->kept) filing_[filing->kept->name] = app_.user.token();
+    const std::vector<std::string> named = ledger().names();
+    const auto busy = [&](const std::string& id) {
+        const auto found = filing_.find(id);
+        return found != filing_.end() && !found->second.expired();
+    };
     readFetchedRows(reply, [&](FetchedRow fetched) {
+        const std::string& id = fetched.objectId;
+        // Filed already, by this fetch's elder or by an earlier run, and not yet named.
+        if (!id.empty() && (busy(id) || std::ranges::find(named, id) != named.end())) return;
+        if (!id.empty()) filing_[id] = app_.user.token();
         RecentEntry entry = entryFor(fetched.row);
-        if (entry.tmhandled == MailState::New || entry.tmhandled == MailState::GroupNew) {
-            entry.tmname = kept.veskmailName(entry.userid, filing->rows.size());
-            filing->veskmails.emplace_back(entry.tmname, std::move(fetched.veskmail));
+        if (hasVeskmail(entry)) {
+            entry.tmname = veskmailFileOf(fetched, app_.device.clock.secondsSince1970(),
+                                          app_.engine.random.between(1, 999'999));
         }
-        filing->rows.emplace_back(std::move(fetched.row), std::move(entry));
+        filing->rows.push_back({std::move(fetched), std::move(entry)});
     });
+    // The server sends small rows before large ones; they are filed in the order in which they were stored,
+    // so that the newest is on top and the last to be filed.
+    std::ranges::stable_sort(filing->rows, {}, [](const Row& row) { return row.fetched.createdAt; });
     if (!filing->rows.empty()) tell(StatusCode::GETT);
     // Reading took a frame's time already.
     nextFrame([this, filing] { writeVeskmails(filing); });
@@ -83,61 +97,88 @@ void Missed::nextFrame(Callback then) {
 void Missed::writeVeskmails(const std::shared_ptr<Filing>& filing) {
     // A disk takes about this much at once without holding up a frame.
     constexpr size_t kFilesAtOnce = 200, kBytesAtOnce = 4 << 20;
-    // While the reply is kept, it is the durable copy of these until it is removed.
-    const Files::Durable durable = filing->keptSaved ? Files::Durable::WhenSettled : Files::Durable::Now;
+    // Until the rows are named as filed, the server keeps the durable copy of these.
     size_t files = 0, bytes = 0;
-    auto& veskmails = filing->veskmails;
-    for (; filing->written < veskmails.size() && files < kFilesAtOnce && bytes < kBytesAtOnce;
+    for (; filing->written < filing->rows.size() && files < kFilesAtOnce && bytes < kBytesAtOnce;
          ++filing->written) {
-        auto& [name, text] = veskmails[filing->written];
-        if (!app_.device.files.write({Folder::Documents, name}, text, durable))
-            spdlog::error("no file in save");
+        Row& row = filing->rows[filing->written];
+        if (!hasVeskmail(row.entry)) continue;
+        std::string text = std::exchange(row.fetched.veskmail, {});
+        row.stored =
+            app_.device.files.write({Folder::Documents, row.entry.tmname}, text, Files::Durable::WhenSettled);
+        if (!row.stored) spdlog::error("no file in save");
         ++files;
-        bytes += std::exchange(text, {}).size();
+        bytes += text.size();
     }
-    if (filing->written < veskmails.size()) {
+    if (filing->written < filing->rows.size()) {
         nextFrame([this, filing] { writeVeskmails(filing); });
         return;
     }
-    fileRows(*filing);
+    fileRows(filing);
 }
 
-void Missed::fileRows(Filing& filing) {
+void Missed::fileRows(const std::shared_ptr<Filing>& filing) {
     State& state = app_.state;
     std::vector<RecentLists::Filing> filings;
-    std::optional<RecentEntry> candidate;
-    for (auto& [row, entry] : filing.rows) {
+    std::vector<std::string> ids;
+    std::optional<std::pair<RecentEntry, std::string>> candidate;
+    // Nothing is listed that has no whole file: such a row comes again.
+    const auto unstored = std::ranges::remove_if(filing->rows, [](const Row& row) { return !row.stored; });
+    if (!unstored.empty()) {
+        for (const Row& row : unstored) filing_.erase(row.fetched.objectId);
+        filing->rows.erase(unstored.begin(), unstored.end());
+        app_.loadsave.storageFailed();
+    }
+    for (auto& [fetched, entry, stored] : filing->rows) {
+        const std::string& id = fetched.objectId;
         // The alert that rings for this very call decides what becomes of it.
-        if (isLiveRequest(entry) && app_.incoming.takeOver(entry)) continue;
-        if (&row == &filing.rows.back().first && isLiveRequest(entry) && !state.incoming.activeveskalert) {
-            candidate = std::move(entry);
-        } else if (auto filed = filingFor(row, std::move(entry))) {
-            filings.push_back(std::move(*filed));
+        if (isLiveRequest(entry) && app_.incoming.takeOver(entry)) {
+            ids.push_back(id);
+            continue;
+        }
+        if (&entry == &filing->rows.back().entry && isLiveRequest(entry) && !state.incoming.activeveskalert) {
+            candidate.emplace(std::move(entry), id);
+        } else if (auto made = filingFor(fetched.row, std::move(entry))) {
+            filings.push_back(std::move(*made));
+            ids.push_back(id);
+        } else {
+            ids.push_back(id);
         }
     }
-    const RecentLists::Filed filed = app_.recentLists.file(std::move(filings));
-    if (!filed.listed) state.recent.doReload = true;
-    const auto joined = [](const auto& row) { return row.first.tmhandled == MailState::Joined; };
-    if (std::ranges::any_of(filing.rows, joined)) app_.groups.doGetGroups(state.groups.tguGroups);
+    const RecentLists::Filed listed = app_.recentLists.file(std::move(filings));
+    if (!listed.listed) state.recent.doReload = true;
+    const auto joined = [](const Row& row) { return row.fetched.row.tmhandled == MailState::Joined; };
+    if (std::ranges::any_of(filing->rows, joined)) app_.groups.doGetGroups(state.groups.tguGroups);
 
-    if (!filing.keptSaved) return;
-    if (!filed.saved) return leaveForLater(filing.kept);
-    app_.device.files.settle(app_.user.guard([this, filing = filing.kept, candidate](bool settled) {
-        if (!settled) return leaveForLater(filing);
-        if (!candidate) return done(filing);
-        app_.getServerTime(app_.user.guard(
-            [this, filing, request = *candidate](bool gotTime) { decideOn(request, gotTime, filing); }));
+    if (!listed.saved) {
+        app_.loadsave.storageFailed();
+        return leaveForLater(*filing);
+    }
+    app_.device.files.settle(app_.user.guard([this, filing, ids, candidate](bool settled) {
+        if (!settled) {
+            app_.loadsave.storageFailed();
+            return leaveForLater(*filing);
+        }
+        filed(ids);
+        if (filing->kept) app_.device.files.remove(*filing->kept);
+        release(*filing);
+        if (!candidate) return;
+        app_.getServerTime(app_.user.guard([this, request = candidate->first, id = candidate->second](
+                                               bool gotTime) { decideOn(request, id, gotTime); }));
     }));
 }
 
-void Missed::leaveForLater(const KeptFetch& filing) {
-    // Left for the next fetch, which tries again.
-    filing_.erase(filing.file);
+void Missed::filed(const std::vector<std::string>& ids) {
+    if (!ledger().add(ids)) app_.loadsave.storageFailed();
 }
 
-void Missed::done(const KeptFetch& kept) {
-    app_.device.files.remove(kept.file);
-    filing_.erase(kept.file);
+void Missed::leaveForLater(const Filing& filing) {
+    release(filing);
+}
+
+void Missed::release(const Filing& filing) {
+    for (const Row& row : filing.rows) filing_.erase(row.fetched.objectId);
+    if (filing.kept) filing_.erase(filing.kept->name);
 }
 
 void Missed::tell(StatusCode code) {
@@ -165,25 +206,25 @@ std::optional<RecentLists::Filing> Missed::filingFor(const RecentVesk& row, Rece
     return RecentLists::Filing{std::move(entry), GroupRef{std::move(id), std::move(name)}};
 }
 
-void Missed::decideOn(const RecentEntry& request, bool gotTime, const KeptFetch& kept) {
+void Missed::decideOn(const RecentEntry& request, const std::string& id, bool gotTime) {
     const State& state = app_.state;
     const Person caller = request.person();
     // The push of this very call may have rung while the clock was asked: its alert decides.
-    if (app_.incoming.takeOver(request)) return done(kept);
+    if (app_.incoming.takeOver(request)) return filed({id});
 
     // The row's time is what its sender wrote: one from the future is no fresher than one from long ago.
     const UnixTime age = state.serverTime - request.veskseconds;
     const bool fresh = gotTime && age >= 0 && age < RecentState::recentpushoffset;
     const bool justEnded = state.recent.tRecent && state.recent.tRecent->is(caller);
-    // The server hands a row out once, so a call that cannot ring now is listed, or it is lost.
     const bool busy =
         state.incoming.activeveskalert || state.incoming.waitingvesk || state.incoming.incomingveskready;
     if (!fresh || justEnded || app_.incoming.wasDeclined(caller) || busy) {
-        app_.recentLists.updateVeskes(request);
-        return done(kept);
+        // Listed as missed, or it comes again.
+        if (app_.recentLists.file({{request}}).saved) return filed({id});
+        return app_.loadsave.storageFailed();
     }
-    // Kept until it is answered: a phone stopped while it rings lists it as missed at the next start.
-    app_.incoming.ringFetched(request, [this, kept] { done(kept); });
+    // Named once it is answered: a phone stopped while it rings lists it as missed at the next start.
+    app_.incoming.ringFetched(request, [this, id] { filed({id}); });
 }
 
 }  // namespace quimbly

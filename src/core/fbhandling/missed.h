@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "core/fbhandling/fetched_rows.h"
 #include "core/fbhandling/recent_lists.h"
@@ -12,49 +13,55 @@ namespace quimbly {
 
 struct Context;
 
-/// Fetches and files what reached the user while the app was not looking.
+/// Fetches and files what reached the user while the app was not looking. The server keeps each row until
+/// a later fetch names it as filed, so a reply that is lost, cut short or never stored loses nothing.
 class Missed {
 public:
     explicit Missed(Context& app) : app_(app) {}
 
     /// Runs only without a live partner and while `systemresumeviable` is set, which it clears. It always
     /// ends by raising `doReload`. The newest row rings if it is a live request that is still fresh. A reply
-    /// that an earlier run kept and did not finish filing is filed first.
+    /// that an earlier version kept is filed first.
     void getRecentPush();
 
 private:
+    struct Row {
+        FetchedRow fetched;
+        RecentEntry entry;
+        /// Whether the file of its veskmail, if it has one, was written.
+        bool stored = true;
+    };
     /// A reply whose rows are being filed.
     struct Filing {
-        KeptFetch kept;
-        /// False when it could not be kept, and so is not there to be removed.
-        bool keptSaved;
-        std::vector<std::pair<RecentVesk, RecentEntry>> rows;
-        /// The file names and texts of the veskmails yet to be written.
-        std::vector<std::pair<std::string, std::string>> veskmails;
+        std::vector<Row> rows;
+        /// The reply that an earlier version kept, which goes once its rows are filed.
+        std::optional<File> kept;
         size_t written = 0;
     };
 
-    void received(std::string reply);
-    void fileReply(const KeptFetch& kept, std::string_view reply, bool keptSaved);
+    void fileReply(std::string_view reply, std::optional<File> kept = {});
     /// Writes veskmails for a while, and then, a frame later, the next ones, so that the screen answers.
     void writeVeskmails(const std::shared_ptr<Filing>& filing);
-    void fileRows(Filing& filing);
+    void fileRows(const std::shared_ptr<Filing>& filing);
     void nextFrame(Callback then);
-    /// The reply's rows are all filed, or in the hands of an alert.
-    void done(const KeptFetch& kept);
-    /// Some of them could not be stored.
-    void leaveForLater(const KeptFetch& kept);
+    /// These rows are filed, or in the hands of an alert: the next fetch names them.
+    void filed(const std::vector<std::string>& ids);
+    /// Some of them could not be stored: they come again with the next fetch.
+    void leaveForLater(const Filing& filing);
+    void release(const Filing& filing);
     /// Puts a code on the strip of the screen that started the fetch, while that one shows.
     void tell(StatusCode code);
     RecentEntry entryFor(const RecentVesk& row);
     std::optional<RecentLists::Filing> filingFor(const RecentVesk& row, RecentEntry entry) const;
-    void decideOn(const RecentEntry& request, bool gotTime, const KeptFetch& kept);
+    void decideOn(const RecentEntry& request, const std::string& id, bool gotTime);
+    FiledRows ledger() const;
 
     Context& app_;
     std::string askedOn_;
-    /// The kept replies whose filing this run has begun and not finished, each with the lifetime of the user
-    /// whom it was for.
-    std::map<File, std::weak_ptr<void>> filing_;
+    /// The rows and kept replies whose filing this run has begun and not finished, so that a row that comes
+    /// again meanwhile is not filed twice.
+    /// Each with the lifetime of the user whom it is for, as a logout cuts a filing short.
+    std::map<std::string, std::weak_ptr<void>> filing_;
 };
 
 }  // namespace quimbly

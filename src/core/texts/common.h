@@ -17,6 +17,13 @@ inline constexpr Phrase tLError{"Something went wrong. Please check your connect
                                 "Er ging iets mis. Controleer je verbinding en probeer het opnieuw.",
                                 "Algo salió mal. Comprueba tu conexión e inténtalo de nuevo."};
 
+// A write to the phone's storage failed, told once in a run.
+inline constexpr Phrase tTStorageFull{"Storage full", "Opslag vol", "Almacenamiento lleno"};
+inline constexpr Phrase tMStorageFull{
+    "Your phone's storage is full, so not everything could be saved. Please free some space.",
+    "De opslag van je telefoon is vol, dus niet alles kon worden bewaard. Maak wat ruimte vrij.",
+    "El almacenamiento de tu teléfono está lleno y no se pudo guardar todo. Libera algo de espacio."};
+
 // Removing a row from a list. N1: the row's name.
 inline constexpr Phrase tTRemove{"Remove?", "Verwijderen?", "¿Eliminar?"};
 inline constexpr Phrase tMRemove{"Remove <<N1>> from this list?", "Wil je <<N1>> uit deze lijst verwijderen?",

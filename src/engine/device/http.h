@@ -19,8 +19,14 @@ struct HttpRequest {
     std::string url;
     HttpHeaders headers;
     std::string body;
-    /// For the whole exchange.
+    /// For the whole exchange, so that an answer that trickles cannot hold a connection for long.
     Millis timeout = 30s;
+    /// Instead, given up only once nothing has come for `timeout`: for an answer that may be large on a slow
+    /// link, which then takes as long as it needs.
+    bool untilSilent = false;
+    /// A successful answer that breaks off hands over what came of its body, for a reader that can use a
+    /// part.
+    bool keepsPart = false;
     /// Each client sets what its service can legitimately send, so that no answer fills the phone's memory.
     /// The cloud database's calls keep this, the largest: the servers hand out waiting rows in replies of no
     /// more than this.
@@ -33,6 +39,8 @@ struct HttpResponse {
     int status = 0;
     std::string body;
     std::string location;  ///< of a redirect
+    /// Of a request that `keepsPart`: a successful answer broke off, and `body` is what came of it.
+    bool cutShort = false;
 
     bool arrived() const { return status != 0; }
     bool ok() const { return status >= 200 && status < 300; }

@@ -34,7 +34,11 @@ bool brokeOff(QNetworkReply::NetworkError error) {
 class Exchange : public QObject {
 public:
     Exchange(QNetworkReply* reply, const HttpRequest& request, HttpHandler done)
-        : QObject(reply), reply_(*reply), room_(request.maxReplyBytes), done_(std::move(done)) {
+        : QObject(reply),
+          reply_(*reply),
+          room_(request.maxReplyBytes),
+          keepsPart_(request.keepsPart),
+          done_(std::move(done)) {
         connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
             const size_t declared = declaredLength().value_or(0);
             if (declared > room_) return finish({});
@@ -46,7 +50,16 @@ public:
         });
         connect(reply, &QNetworkReply::finished, this,
                 [this] { finish(collect() ? response() : HttpResponse{}); });
-        QTimer::singleShot(request.timeout, Qt::PreciseTimer, this, [this] { finish({}); });
+        patience_.setSingleShot(true);
+        patience_.setTimerType(Qt::PreciseTimer);
+        patience_.setInterval(request.timeout);
+        connect(&patience_, &QTimer::timeout, this, [this] { finish(part()); });
+        if (request.untilSilent) {
+            const auto moved = [this] { patience_.start(); };
+            connect(reply, &QNetworkReply::downloadProgress, this, moved);
+            connect(reply, &QNetworkReply::uploadProgress, this, moved);
+        }
+        patience_.start();
     }
 
     void hangUp() {
@@ -76,11 +89,18 @@ private:
     }
 
     HttpResponse response() {
-        if (brokeOff(reply_.error())) return {};
+        if (brokeOff(reply_.error())) return part();
         // A chunked body has no length to check, and Qt does not tell whether its last chunk came.
-        if (const auto declared = declaredLength(); declared && body_.size() != *declared) return {};
+        if (const auto declared = declaredLength(); declared && body_.size() != *declared) return part();
         return {reply_.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), std::move(body_),
                 reply_.rawHeader("Location").toStdString()};
+    }
+
+    /// What came of a successful answer that broke off, for a request that keeps it.
+    HttpResponse part() {
+        const int status = reply_.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (!keepsPart_ || status < 200 || status >= 300 || !collect()) return {};
+        return {.body = std::move(body_), .cutShort = true};
     }
 
     void finish(HttpResponse response) {
@@ -91,6 +111,8 @@ private:
 
     QNetworkReply& reply_;
     const size_t room_;
+    const bool keepsPart_;
+    QTimer patience_;
     HttpHandler done_;
     std::string body_;
 };

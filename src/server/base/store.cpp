@@ -9,7 +9,7 @@
 namespace quimbly::server {
 namespace {
 
-constexpr int kSchemaVersion = 5;
+constexpr int kSchemaVersion = 6;
 constexpr int kBusyMilliseconds = 5000;
 /// As long as a photo that a handed-out veskmail names is kept.
 constexpr auto kUpgradedPhotoLifetime = std::chrono::days(7);
@@ -28,12 +28,13 @@ constexpr const char* kSchema = R"sql(
     CREATE INDEX tokens_by_user ON tokens (user);
 
     -- `sender` is the true sender, also of an anonymous row, and never leaves the server. `bytes` is the
-    -- length of `row`, which SQLite cannot tell without reading it.
+    -- length of `row`, and `object_id` its `objectId`, which SQLite cannot tell without reading it.
     CREATE TABLE recent_vesks (
         position INTEGER PRIMARY KEY AUTOINCREMENT, receiver TEXT NOT NULL, sender TEXT NOT NULL,
         anonymous INTEGER NOT NULL, live_request INTEGER NOT NULL, row TEXT NOT NULL,
-        bytes INTEGER NOT NULL DEFAULT 0);
+        bytes INTEGER NOT NULL DEFAULT 0, object_id TEXT);
     CREATE INDEX recent_vesks_by_receiver ON recent_vesks (receiver);
+    CREATE INDEX recent_vesks_by_object ON recent_vesks (receiver, object_id);
     CREATE TABLE groups (id TEXT PRIMARY KEY, row TEXT NOT NULL) WITHOUT ROWID;
     -- The members and invitees of each group, as its row lists them, so that who may read a group is known
     -- without reading it.
@@ -63,7 +64,7 @@ constexpr const char* kSchema = R"sql(
     CREATE TABLE devices (device TEXT PRIMARY KEY, badge INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
     CREATE TABLE tags (tag TEXT, device TEXT, PRIMARY KEY (tag, device)) WITHOUT ROWID;
 
-    PRAGMA user_version = 5;
+    PRAGMA user_version = 6;
 )sql";
 
 /// From one version to the next: a change of the tables, and what it takes of the data that cannot be said in
@@ -128,6 +129,13 @@ constexpr Upgrade kUpgrades[] = {
     PRAGMA user_version = 5;
 )sql",
      givePhotosTheirTime},
+    // A phone names the rows that it has filed by their ids.
+    {R"sql(
+    ALTER TABLE recent_vesks ADD COLUMN object_id TEXT;
+    UPDATE recent_vesks SET object_id = json_extract(row, '$.objectId');
+    CREATE INDEX recent_vesks_by_object ON recent_vesks (receiver, object_id);
+    PRAGMA user_version = 6;
+)sql"},
 };
 static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
 

@@ -181,49 +181,42 @@ Response createRow(UserRequest& request) {
     if (text.size() > kLargestKept) refuse(CloudError::Forbidden, "The row is too large.");
     makeRoom(request.db, receiver->id, request.caller.id, text.size());
     Query(request.db,
-          "INSERT INTO recent_vesks (receiver, sender, anonymous, live_request, row, bytes) "
-          "VALUES (?, ?, ?, ?, ?, ?)",
+          "INSERT INTO recent_vesks (receiver, sender, anonymous, live_request, row, bytes, object_id) "
+          "VALUES (?, ?, ?, ?, ?, ?, ?)",
           receiver->id, request.caller.id, anonymous, isLiveRequest(row), text,
-          static_cast<int64_t>(text.size()))
+          static_cast<int64_t>(text.size()), textOf(created, "objectId"))
         .run();
     keepWhileWaiting(request.db, request.db.getLastInsertRowid(), request.caller.id,
                      photoNamesIn(row["veskmail"]));
     return jsonResponse(created, 201);
 }
 
-/// Where a row stands in the reply, so that it can be put back from there.
+/// A row that a reply hands out.
 struct TakenRow {
     int64_t position;
     std::string sender;
-    int64_t anonymous, liveRequest, bytes;
-    size_t start = 0, length = 0;
-    std::vector<std::string> photos;
+    int64_t bytes;
 };
 
-/// The rows that one reply hands out. The reply holds the only copy of each.
-struct Delivery {
-    std::string receiver;
-    std::vector<TakenRow> rows;
-    std::string reply = R"({"result":[)";
-};
-
-constexpr size_t kReplyEnd = 2;  // "]}"
+/// Rows come in these sizes, the smaller first, so that on a slow link a friend's call or short veskmail does
+/// not wait behind strangers' long ones; each size comes oldest first. A phone files them by `createdAt`.
+int sizeClassOf(const TakenRow& row) {
+    constexpr int64_t kSmall = 64 << 10, kMiddling = 1 << 20;
+    return row.bytes <= kSmall ? 0 : row.bytes <= kMiddling ? 1 : 2;
+}
 
 /// Senders take turns, each with their oldest row still waiting, until the reply is full; a sender whose next
 /// row does not fit waits for the next fetch with the rest of theirs. So a friend's row comes with the first
-/// fetch however much others have left, and each sender's rows still come oldest first.
+/// fetch however much others have left.
 std::vector<TakenRow> chooseRows(Database& db, const std::string& receiver, size_t room) {
     std::vector<std::deque<TakenRow>> senders;
     std::map<std::string, size_t> turnOf;
-    Query waiting(db,
-                  "SELECT position, sender, anonymous, live_request, bytes FROM recent_vesks "
-                  "WHERE receiver = ? ORDER BY position",
+    Query waiting(db, "SELECT position, sender, bytes FROM recent_vesks WHERE receiver = ? ORDER BY position",
                   receiver);
     while (waiting.next()) {
         const auto [turn, isNew] = turnOf.try_emplace(waiting.text(1), senders.size());
         if (isNew) senders.emplace_back();
-        senders[turn->second].push_back(
-            {waiting.number(0), waiting.text(1), waiting.number(2), waiting.number(3), waiting.number(4)});
+        senders[turn->second].push_back({waiting.number(0), waiting.text(1), waiting.number(2)});
     }
     std::vector<TakenRow> chosen;
     size_t size = 0;
@@ -242,69 +235,66 @@ std::vector<TakenRow> chooseRows(Database& db, const std::string& receiver, size
             anyTaken = true;
         }
     }
-    std::ranges::sort(chosen, {}, &TakenRow::position);
+    std::ranges::sort(chosen, {},
+                      [](const TakenRow& row) { return std::pair(sizeClassOf(row), row.position); });
     return chosen;
 }
 
+constexpr std::string_view kReplyStart = R"({"result":[)", kReplyEnd = "]}";
+
 /// The length of a reply with these rows.
-size_t replySize(const Delivery& delivery) {
-    size_t size = delivery.reply.size() + kReplyEnd;
-    for (const TakenRow& taken : delivery.rows) size += static_cast<size_t>(taken.bytes) + 1;
+size_t replySize(const std::vector<TakenRow>& rows) {
+    size_t size = kReplyStart.size() + kReplyEnd.size();
+    for (const TakenRow& taken : rows) size += static_cast<size_t>(taken.bytes) + 1;
     return size;
 }
 
+/// The phone has the rows named safe in its documents, so they go, and the photos of their veskmails wait
+/// a while for them to be played. A name of a row that is not the caller's, or that has gone, does nothing.
+void forgetFiled(Database& db, const std::string& receiver, const Json& filed, Time now) {
+    if (!filed.is_array()) return;
+    const int64_t playBy = unixSeconds(now + kHandedOutPhotoLifetime);
+    for (const Json& name : filed) {
+        if (!name.is_string()) continue;
+        Query found(db, "SELECT position FROM recent_vesks WHERE receiver = ? AND object_id = ?", receiver,
+                    name.get<std::string>());
+        if (!found.next()) continue;
+        const int64_t position = found.number(0);
+        handOutPhotosOf(db, position, playBy);
+        Query(db, "DELETE FROM recent_vesks WHERE position = ?", position).run();
+    }
+}
+
 /// `roomFor` gives how much of a reply of some size there is room to hold while its reader takes it.
-Delivery takeRows(Database& db, const std::string& receiver, Time now,
-                  const std::function<size_t(size_t)>& roomFor) {
-    Delivery delivery{receiver};
-    const size_t framing = delivery.reply.size() + kReplyEnd;
-    delivery.rows = chooseRows(db, receiver, kLargestFetch - framing);
+std::string replyFor(Database& db, const std::string& receiver,
+                     const std::function<size_t(size_t)>& roomFor) {
+    const size_t framing = kReplyStart.size() + kReplyEnd.size();
+    std::vector<TakenRow> rows = chooseRows(db, receiver, kLargestFetch - framing);
     // What fits is known from the lengths alone, so the reply is made once, at its full size.
-    size_t size = replySize(delivery);
+    size_t size = replySize(rows);
     // While answers that are read slowly hold much, the rows that do not fit wait for the next fetch.
     if (const size_t room = roomFor(size); room < size) {
-        delivery.rows = room > framing ? chooseRows(db, receiver, room - framing) : std::vector<TakenRow>();
-        size = replySize(delivery);
+        rows = room > framing ? chooseRows(db, receiver, room - framing) : std::vector<TakenRow>();
+        size = replySize(rows);
     }
-    const int64_t playBy = unixSeconds(now + kHandedOutPhotoLifetime);
-    delivery.reply.reserve(size);
-    for (TakenRow& taken : delivery.rows) {
-        if (&taken != &delivery.rows.front()) delivery.reply += ',';
-        taken.start = delivery.reply.size();
+    std::string reply(kReplyStart);
+    reply.reserve(size);
+    for (const TakenRow& taken : rows) {
+        if (&taken != &rows.front()) reply += ',';
         Query row(db, "SELECT row FROM recent_vesks WHERE position = ?", taken.position);
         row.next();
-        row.appendText(0, delivery.reply);
-        taken.length = delivery.reply.size() - taken.start;
-        taken.photos = handOutPhotosOf(db, taken.position, playBy);
-        Query(db, "DELETE FROM recent_vesks WHERE position = ?", taken.position).run();
+        row.appendText(0, reply);
     }
-    delivery.reply += "]}";
-    return delivery;
+    reply += kReplyEnd;
+    return reply;
 }
 
-void putBack(Database& db, const Delivery& delivery) {
-    for (const TakenRow& row : delivery.rows) {
-        Query(db, "INSERT INTO recent_vesks VALUES (?, ?, ?, ?, ?, ?, ?)", row.position, delivery.receiver,
-              row.sender, row.anonymous, row.liveRequest, delivery.reply.substr(row.start, row.length),
-              static_cast<int64_t>(row.length))
-            .run();
-        keepWhileWaiting(db, row.position, row.sender, row.photos);
-    }
-}
-
-/// Rows are handed over once, so those of a caller who has hung up meanwhile wait for the next fetch.
-void getveskesio(Store& store, const Call& call) {
-    const auto take = [call](Database& db) {
-        return takeRows(db, callerOf(db, *call).id, call->arrival(),
-                        [&call](size_t bytes) { return call->roomFor(bytes); });
-    };
-    store.transact(call, take, [&store, call](Delivery delivery) {
-        if (call->awaited()) return call->answer({.body = std::move(delivery.reply)});
-        store.answer(call, [delivery = std::move(delivery)](Database& db) {
-            putBack(db, delivery);
-            return Response();
-        });
-    });
+/// A row waits until its receiver's phone names it as filed, so a reply that is lost on the way, cut short
+/// or never written to the phone's documents loses nothing: its rows come again with the next fetch.
+Response getveskesio(UserRequest& request) {
+    forgetFiled(request.db, request.caller.id, memberOf(request.body(), "filed"), request.call.arrival());
+    return {.body = replyFor(request.db, request.caller.id,
+                             [&request](size_t bytes) { return request.call.roomFor(bytes); })};
 }
 
 /// Removes the requests that a partner made openly. Touching their anonymous ones would give them away.
@@ -347,8 +337,7 @@ Json deleterecent(UserRequest& request, const Json& parameters) {
 
 void addRecentVesks(CloudApi& api) {
     api.signedIn("POST", "/classes/RecentVesk", createRow, kLargestRow);
-    api.open("POST", "/functions/getveskesio",
-             [&store = api.context().store](const Call& call) { getveskesio(store, call); });
+    api.signedIn("POST", "/functions/getveskesio", getveskesio);
     api.function("deleterecentrt", deleterecentrt);
     api.function("deleterecent", deleterecent);
 }
