@@ -9,6 +9,7 @@ namespace {
 
 using namespace text;
 using ::testing::ElementsAre;
+using ::testing::Field;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::SizeIs;
@@ -134,6 +135,21 @@ TEST_P(OnBothSources, ResultsKeepTracksWithAPreviewAndMarkFavouritesOfTheirOwnSo
     };
     EXPECT_EQ(markOf("Kept"), kOn);
     EXPECT_EQ(markOf("Other"), "images/icontmgrowoff.png");
+}
+
+TEST_F(FavouritesScreen, OnAFullDiskAFavouriteIsNotListedAndTheProfileIsToldOnceToo) {
+    store({.id = "kept", .artist = "Kept", .title = "Before"});
+    phone.hardware.files.diskFull = true;
+    store({.id = "lost", .artist = "Lost", .title = "After"});
+    EXPECT_THAT(phone.state().music.tbfavs.entries, ElementsAre(Field(&TbFavEntry::id, "kept")));
+    UserSettings edited = phone.state().uSet;
+    edited.myAge = 5;
+    phone.app().loadsave.saveProfile(edited);
+    world.run(1s);
+    ASSERT_TRUE(phone.hasAlert());
+    EXPECT_EQ(phone.alert().title, phone.tr(tTStorageFull));
+    phone.answer(tBOk);
+    EXPECT_FALSE(phone.hasAlert()) << "once";
 }
 
 TEST_F(FavouritesScreen, AServiceIsReadAsFarAsOnePageOfShortNamesGoes) {
