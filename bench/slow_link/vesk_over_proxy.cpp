@@ -9,6 +9,7 @@
 #include <random>
 #include <thread>
 
+#include "slow_link/delay_proxy.h"
 #include "support/figures.h"
 #include "support/line_lag.h"
 #include "support/phone_process.h"
@@ -26,37 +27,6 @@ constexpr Millis kWindow = 10s;
 /// A line that has not come by then is counted as lost.
 constexpr Millis kGiveUp = 10s;
 constexpr Point kUndo{40, 543};
-
-/// The proxy program, on a free port of its own, in front of the server.
-class DelayProxy {
-public:
-    DelayProxy(const ServerProcess& server)
-        : process_({"python3", DELAY_PROXY, fmt::format("127.0.0.1:{}", server.port()),
-                    std::to_string(kDelay.count()), std::to_string(kJitter.count())},
-                   folder_.path / "log") {
-        std::string printed;
-        eventually([&] { return (printed = contentsOf(folder_.path / "log")).ends_with('\n'); });
-        if (printed.empty()) throw std::runtime_error("the proxy did not start");
-        port_ = static_cast<unsigned short>(std::stoi(printed));
-    }
-
-    /// The server's settings file, with every address of the server replaced by the proxy's.
-    std::filesystem::path settingsFor(const ServerProcess& server) const {
-        std::string settings = contentsOf(server.settingsFile());
-        const std::string direct = fmt::format("127.0.0.1:{}", server.port());
-        for (size_t at = 0; (at = settings.find(direct, at)) != std::string::npos;) {
-            settings.replace(at, direct.size(), fmt::format("127.0.0.1:{}", port_));
-        }
-        const std::filesystem::path file = folder_.path / "client.json";
-        std::ofstream(file) << settings;
-        return file;
-    }
-
-private:
-    TemporaryFolder folder_;
-    ChildProcess process_;
-    unsigned short port_ = 0;
-};
 
 /// One phone draws a line at a time on its own row, waits until it shows on the other phone, takes it back
 /// with the undo and waits until it has gone there, and so on. Both phones take their turns at once.
@@ -139,7 +109,7 @@ private:
 int main(int argc, char** argv) {
     const auto drawing = std::chrono::minutes(argc > 1 ? std::stoi(argv[1]) : 10);
     const ServerProcess server;
-    const DelayProxy proxy(server);
+    const DelayProxy proxy(server, kDelay, kJitter);
     const std::filesystem::path settings = proxy.settingsFor(server);
     // A desktop each, so that both mice can draw at once.
     VirtualDesktop adasDesktop(PhoneProcess::kPixels), bramsDesktop(PhoneProcess::kPixels);
