@@ -74,9 +74,11 @@ void CloudClient::run(const std::string& function, const Json& parameters, Handl
 }
 
 void CloudClient::runForText(const std::string& function, const Json& parameters,
-                             std::function<void(std::optional<std::string>, bool)> done) {
+                             std::function<void(std::optional<std::string>, bool)> done,
+                             std::function<void(std::string_view)> part) {
     HttpRequest request = prepare("/functions/" + function, writeJson(parameters), Caller::SignedInUser);
     request.untilSilent = request.keepsPart = true;
+    request.onPart = std::move(part);
     auto check = sessionCheck(request);
     network_.request(std::move(request),
                      [function, done = std::move(done), check = std::move(check)](HttpResponse response) {

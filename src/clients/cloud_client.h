@@ -58,9 +58,10 @@ public:
     /// The same for a reply too large to be read at once: `done` gets the text of a reply that came and
     /// reports no error in its status, unread, and nothing for any other. Such a reply may take long on a
     /// slow link, so it is given up only once nothing has come for a while; one that broke off gives what
-    /// came of it, with `whole` false.
+    /// came of it, with `whole` false. `part` is told now and then what has come of a reply under way.
     void runForText(const std::string& function, const Json& parameters,
-                    std::function<void(std::optional<std::string> reply, bool whole)> done);
+                    std::function<void(std::optional<std::string> reply, bool whole)> done,
+                    std::function<void(std::string_view soFar)> part = {});
     void uploadJpeg(const std::string& name, std::string bytes, Handler done);
 
     /// Empty while nobody is signed in.

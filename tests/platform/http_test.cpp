@@ -8,8 +8,11 @@
 namespace quimbly {
 namespace {
 
+using testing::Each;
+using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::Not;
 using testing::StartsWith;
 
@@ -130,7 +133,9 @@ TEST_F(RealHttp, TheTimeOutAlsoEndsAReplyThatKeepsTrickling) {
 }
 
 TEST_F(RealHttp, AnAnswerThatKeepsComingIsWaitedForAndOneThatStopsKeepsWhatCame) {
-    const HttpRequest patient = {.timeout = 1s, .untilSilent = true, .keepsPart = true};
+    std::vector<std::string> parts;
+    HttpRequest patient = {.timeout = 1s, .untilSilent = true, .keepsPart = true};
+    patient.onPart = [&](std::string_view soFar) { parts.emplace_back(soFar); };
     const Outcome outcome = send(patient);
     QTcpSocket& socket = hear();
     socket.write("HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\n");
@@ -143,6 +148,10 @@ TEST_F(RealHttp, AnAnswerThatKeepsComingIsWaitedForAndOneThatStopsKeepsWhatCame)
     trickle.start(250);
     EXPECT_EQ(await(outcome).body, "abcdefgh");
     trickle.stop();
+    ASSERT_THAT(parts, Not(IsEmpty()));
+    EXPECT_EQ(parts.front(), "a");
+    EXPECT_THAT(parts, Each(StartsWith("a")));
+    parts.clear();
 
     const Outcome stopped = send(patient);
     hear().write("HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n{\"a\":");
@@ -154,6 +163,7 @@ TEST_F(RealHttp, AnAnswerThatKeepsComingIsWaitedForAndOneThatStopsKeepsWhatCame)
     const Outcome refused = send(patient);
     hear().write("HTTP/1.1 500 Oops\r\nContent-Length: 9\r\n\r\nwhy");
     EXPECT_EQ(await(refused).body, "") << "only a successful answer has a part worth keeping";
+    EXPECT_THAT(parts, ElementsAre("{\"a\":"));
 }
 
 TEST_F(RealHttp, HangingUpClosesTheConnectionAndReportsNothing) {

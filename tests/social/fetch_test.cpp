@@ -332,8 +332,10 @@ TEST(Fetch, OnASlowLinkAFriendsVeskmailIsFiledByTheFirstFetchAndEveryRowInTheEnd
             }
             return true;
         };
-        ASSERT_TRUE(within(10min, [&] { return lists(ada, friendId); })) << bytesPerSecond;
+        // While the strangers' rows still come.
+        ASSERT_TRUE(within(10s, [&] { return lists(ada, friendId); })) << bytesPerSecond;
         EXPECT_EQ(fetchesOf(ada), before + 1) << bytesPerSecond;
+        EXPECT_FALSE(lists(ada, samId) || lists(ada, sueId)) << bytesPerSecond;
         ASSERT_TRUE(within(10min, [&] { return lists(ada, samId) && lists(ada, sueId); })) << bytesPerSecond;
 
         // The next fetch names them all, and none comes again.

@@ -47,7 +47,10 @@ void Link::reach(int id, const HttpRequest& request) {
             const bool keep = request.keepsPart && response.ok();
             response = {.body = keep ? std::move(response.body) : "", .cutShort = keep};
         }
-        const Uptime arrival = loop_.now() + delay + trip() + transfer(response.body.size());
+        const Uptime start = loop_.now() + delay + trip();
+        const Uptime arrival = start + transfer(response.body.size());
+        if (request.onPart && bytesPerSecond > 0 && response.ok())
+            tellParts(id, request.onPart, start, response.body);
         // The body flows steadily, so a phone that waits only through silences waits for all of it.
         if (const auto open = open_.find(id); open != open_.end() && request.untilSilent)
             open->second.deadline = std::max(open->second.deadline, arrival + 1ms);
@@ -80,6 +83,20 @@ void Link::watchDeadlines() {
         if (exchange.deadline <= loop_.now()) loop_.after(0ms, [this, overdue = id] { finish(overdue, {}); });
     }
     loop_.after(250ms, [this] { watchDeadlines(); });
+}
+
+void Link::tellParts(int id, const std::function<void(std::string_view)>& onPart, Uptime start,
+                     const std::string& body) {
+    // Shared, as a part is a view of the whole.
+    const auto whole = std::make_shared<const std::string>(body);
+    constexpr Uptime kEvery = 250ms;
+    for (Uptime at = kEvery; at < transfer(body.size()); at += kEvery) {
+        const size_t came = std::min(
+            body.size(), static_cast<size_t>(bytesPerSecond * std::chrono::duration<double>(at).count()));
+        loop_.after(start + at - loop_.now(), [this, id, onPart, whole, came] {
+            if (open_.contains(id)) onPart(std::string_view(*whole).substr(0, came));
+        });
+    }
 }
 
 Uptime Link::transfer(size_t bytes) const {

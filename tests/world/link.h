@@ -65,6 +65,9 @@ private:
     Uptime trip();
     /// How long the body takes at the link's speed.
     Uptime transfer(size_t bytes) const;
+    /// Hands the parts of the body to the phone as they come.
+    void tellParts(int id, const std::function<void(std::string_view)>& onPart, Uptime start,
+                   const std::string& body);
     bool lost() { return !up_ || (loss > 0 && random_.fraction() < loss); }
 
     EventLoop& loop_;

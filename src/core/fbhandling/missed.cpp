@@ -49,17 +49,33 @@ void Missed::getRecentPush() {
         if (const auto reply = app_.device.files.read(kept.file)) fileReply(*reply, kept.file);
     }
     const std::vector<std::string> named = ledger().names();
-    app_.cloud.runForText("getveskesio", {{"userObjId", state.me.user_id}, {"filed", named}},
-                          app_.user.guard([this, named](std::optional<std::string> reply, bool whole) {
-                              if (app_.state.ios) app_.device.system.setBadge(0);
-                              if (reply) {
-                                  // Whatever came of it, the server has heard the names.
-                                  ledger().forget(named);
-                                  fileReply(*reply);
-                              }
-                              if (!reply || !whole) app_.state.recent.doReload = true;
-                              tell(StatusCode::DEL);
-                          }));
+    app_.cloud.runForText(
+        "getveskesio", {{"userObjId", state.me.user_id}, {"filed", named}},
+        app_.user.guard([this, named](std::optional<std::string> reply, bool whole) {
+            if (app_.state.ios) app_.device.system.setBadge(0);
+            if (reply) {
+                // Whatever came of it, the server has heard the names.
+                ledger().forget(named);
+                fileReply(*reply);
+            }
+            if (!reply || !whole) app_.state.recent.doReload = true;
+            tell(StatusCode::DEL);
+        }),
+        app_.user.guard([this, early = std::make_shared<EarlyFiling>(app_.device.clock.uptime())](
+                            std::string_view soFar) { fileEarly(*early, soFar); }));
+}
+
+void Missed::fileEarly(EarlyFiling& early, std::string_view soFar) {
+    // The server sends the short rows first. Each try reads all that has come, so it waits until twice as
+    // much has, and ends where reading would hold up a frame for long.
+    constexpr Uptime kPause = 2s;
+    constexpr size_t kLongest = 4 << 20;
+    const Uptime now = app_.device.clock.uptime();
+    if (soFar.size() > kLongest || soFar.size() < 2 * early.size || now < early.at + kPause) return;
+    early.at = now;
+    early.size = soFar.size();
+    // The rows that have come whole are filed; the reply, once whole, files the rest.
+    fileReply(soFar);
 }
 
 void Missed::fileReply(std::string_view reply, std::optional<File> kept) {

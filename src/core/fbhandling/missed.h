@@ -39,6 +39,14 @@ private:
         size_t written = 0;
     };
 
+    /// When the last try to file the rows of a reply under way was made, and how much of it had come.
+    struct EarlyFiling {
+        Uptime at{};
+        size_t size = 0;
+    };
+
+    /// So that a friend's short veskmail does not wait for strangers' long ones on a slow link.
+    void fileEarly(EarlyFiling& early, std::string_view soFar);
     void fileReply(std::string_view reply, std::optional<File> kept = {});
     /// Writes veskmails for a while, and then, a frame later, the next ones, so that the screen answers.
     void writeVeskmails(const std::shared_ptr<Filing>& filing);

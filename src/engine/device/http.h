@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/util/lifetime.h"
 #include "engine/util/time.h"
@@ -27,6 +28,9 @@ struct HttpRequest {
     /// A successful answer that breaks off hands over what came of its body, for a reader that can use a
     /// part.
     bool keepsPart = false;
+    /// Called now and then while a successful answer comes, with what has come of its body so far; the view
+    /// is valid during the call only. Never after the answer has been handed over.
+    std::function<void(std::string_view soFar)> onPart;
     /// Each client sets what its service can legitimately send, so that no answer fills the phone's memory.
     /// The cloud database's calls keep this, the largest: the servers hand out waiting rows in replies of no
     /// more than this.

@@ -38,6 +38,7 @@ public:
           reply_(*reply),
           room_(request.maxReplyBytes),
           keepsPart_(request.keepsPart),
+          onPart_(request.onPart),
           done_(std::move(done)) {
         connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
             const size_t declared = declaredLength().value_or(0);
@@ -46,7 +47,8 @@ public:
             body_.reserve(declared);
         });
         connect(reply, &QNetworkReply::readyRead, this, [this] {
-            if (!collect()) finish({});
+            if (!collect()) return finish({});
+            if (onPart_ && succeeded()) onPart_(body_);
         });
         connect(reply, &QNetworkReply::finished, this,
                 [this] { finish(collect() ? response() : HttpResponse{}); });
@@ -96,10 +98,14 @@ private:
                 reply_.rawHeader("Location").toStdString()};
     }
 
+    bool succeeded() const {
+        const int status = reply_.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        return status >= 200 && status < 300;
+    }
+
     /// What came of a successful answer that broke off, for a request that keeps it.
     HttpResponse part() {
-        const int status = reply_.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (!keepsPart_ || status < 200 || status >= 300 || !collect()) return {};
+        if (!keepsPart_ || !succeeded() || !collect()) return {};
         return {.body = std::move(body_), .cutShort = true};
     }
 
@@ -112,6 +118,7 @@ private:
     QNetworkReply& reply_;
     const size_t room_;
     const bool keepsPart_;
+    const std::function<void(std::string_view)> onPart_;
     QTimer patience_;
     HttpHandler done_;
     std::string body_;
