@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "backend_fixture.h"
 
 namespace quimbly::server {
@@ -63,6 +65,37 @@ TEST_F(PushDelivery, AListeningDeviceGetsEachPushToItsTagsOnce) {
     EXPECT_FALSE(quiet.answered());
     runtime_.advance(1s);
     EXPECT_THAT(alerts(quiet), IsEmpty());
+}
+
+TEST_F(PushDelivery, APushToACrowdOfDevicesTakesTurnsWithOthersOnTheDisk) {
+    const auto device = [](int n) { return "crowd" + std::to_string(n); };
+    // Made known from many addresses, as each makes only so many devices known in an hour.
+    for (int n = 0; n < 2500; ++n) {
+        peer_ = fmt::format("198.51.{}.{}", n / 20, n % 20);
+        change("/register", device(n));
+        change("/tag", device(n), {{"tag", "crowd"}});
+    }
+    std::vector<Pending> listening;
+    for (int n = 0; n < 2500; n += 100) listening.push_back(poll("?after=0", device(n)));
+    const auto reached = [&listening] { return std::ranges::count_if(listening, &Pending::answered); };
+
+    const Json body = {{"tags", {"crowd"}}, {"badge", "+1"}, {"payload", {{"alert", "everyone"}}}};
+    const Pending pushed =
+        start("POST", "/push/push/all", body.dump(),
+              {{"x-pushbots-appid", setting("pbAppId")}, {"x-pushbots-secret", setting("pbSecretId")}});
+    runtime_.finishJob();
+    EXPECT_THAT(reached(), AllOf(Gt(0), Lt(std::ssize(listening)))) << "one turn reaches some of them";
+    const Pending other = start("PUT", "/push/badge", Json{{"token", "phone"}, {"setbadgecount", 5}}.dump(),
+                                {{"x-pushbots-appid", setting("pbAppId")}});
+    runtime_.finishJob();
+    runtime_.finishJob();
+    EXPECT_TRUE(other.answered()) << "between the turns of the push";
+    EXPECT_FALSE(pushed.answered());
+    runtime_.finishJobs();
+    EXPECT_TRUE(pushed.answered());
+    for (const Pending& poll : listening) {
+        EXPECT_THAT(column(poll.json()["notifications"], "badge"), ElementsAre("1"));
+    }
 }
 
 TEST_F(PushDelivery, ADeviceThatIsNotListeningOnlyHasItsBadgeRaised) {

@@ -1,6 +1,8 @@
 #include "server/push/push_service.h"
 
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "server/base/json.h"
 #include "server/base/secrets.h"
@@ -71,22 +73,10 @@ constexpr DeviceChange kDeviceChanges[] = {
     {"/push/badge", setBadge},
 };
 
-using Badges = std::map<std::string, int64_t>;
-
-/// Raises the badge of every device that has one of the tags, once, and gives their counts.
-Badges raiseBadges(Database& db, const Json& tags, int64_t step) {
-    Badges badges;
-    for (const Json& tag : tags) {
-        require(tag.is_string(), 400, "a tag is no text");
-        Query tagged(db, "SELECT device, badge FROM tags JOIN devices USING (device) WHERE tag = ?",
-                     tag.get<std::string>());
-        while (tagged.next()) badges[tagged.text(0)] = tagged.number(1) + step;
-    }
-    for (const auto& [device, badge] : badges) {
-        Query(db, "UPDATE devices SET badge = ? WHERE device = ?", badge, device).run();
-    }
-    return badges;
-}
+/// What one push does on the disk at a time, so that a push to a tag of a crowd of devices holds up the
+/// requests of others by one such turn at most, and a phone sends to one tag.
+constexpr int64_t kDevicesAtOnce = 1000;
+constexpr size_t kMostTags = 16;
 
 Json notificationOf(const Json& push) {
     const Json& payload = memberOf(push, "payload");
@@ -96,6 +86,40 @@ Json notificationOf(const Json& push) {
         {"sound", textOf(payload.contains("sound") ? payload : push, "sound")},
         {"custom", custom.is_object() ? custom : Json::object()},
     };
+}
+
+}  // namespace
+
+/// Where a push to many devices has got to: the tag, and the last device of it that was raised.
+struct PushUnderWay {
+    Json tags;
+    bool raise = false;
+    Json notification;
+    size_t tag = 0;
+    std::string after;
+};
+
+namespace {
+
+using Badges = std::vector<std::pair<std::string, int64_t>>;
+
+/// Raises the badges of the next devices of the push's tag that no earlier tag of it has, once, and gives
+/// their counts. None when the tag has no more.
+Badges raiseNext(Database& db, const PushUnderWay& push) {
+    const Json earlier(push.tags.begin(), push.tags.begin() + static_cast<ptrdiff_t>(push.tag));
+    Query tagged(db, R"sql(
+        SELECT device, badge FROM tags JOIN devices USING (device)
+        WHERE tag = ?1 AND device > ?2 AND NOT EXISTS (
+            SELECT 1 FROM json_each(?3) AS other JOIN tags AS earlier
+            ON earlier.tag = other.value AND earlier.device = devices.device)
+        ORDER BY device LIMIT ?4)sql",
+                 push.tags.at(push.tag).get<std::string>(), push.after, earlier.dump(), kDevicesAtOnce);
+    Badges badges;
+    while (tagged.next()) badges.emplace_back(tagged.text(0), tagged.number(1) + (push.raise ? 1 : 0));
+    for (const auto& [device, badge] : badges) {
+        Query(db, "UPDATE devices SET badge = ? WHERE device = ?", badge, device).run();
+    }
+    return badges;
 }
 
 }  // namespace
@@ -151,17 +175,32 @@ void PushService::registerDevice(const Call& call) {
 
 void PushService::send(const Call& call) {
     const Json push = bodyOf(*call);
-    require(memberOf(push, "tags").is_array(), 400, "tags is missing");
+    const Json& tags = memberOf(push, "tags");
+    require(tags.is_array(), 400, "tags is missing");
+    require(tags.size() <= kMostTags, 400, "too many tags");
+    for (const Json& tag : tags) require(tag.is_string(), 400, "a tag is no text");
+    sendOn(call,
+           std::make_shared<PushUnderWay>(PushUnderWay{
+               .tags = tags, .raise = textOf(push, "badge") == "+1", .notification = notificationOf(push)}));
+}
+
+/// Takes a turn on the disk for the next devices, and then goes to the back of the queue for the rest.
+void PushService::sendOn(const Call& call, const std::shared_ptr<PushUnderWay>& push) {
+    if (push->tag == push->tags.size()) return call->answer({.body = "{}"});
     context_.store.transact(
-        call,
-        [push](Database& db) { return raiseBadges(db, push.at("tags"), textOf(push, "badge") == "+1"); },
+        call, [push](Database& db) { return raiseNext(db, *push); },
         [this, call, push](const Badges& badges) {
-            Json notification = notificationOf(push);
-            for (const auto& [device, badge] : badges) {
-                notification["badge"] = badge;
-                inboxes_.deliver(device, notification.dump());
+            if (badges.empty()) {
+                ++push->tag;
+                push->after.clear();
+            } else {
+                push->after = badges.back().first;
+                for (const auto& [device, badge] : badges) {
+                    push->notification["badge"] = badge;
+                    inboxes_.deliver(device, push->notification.dump());
+                }
             }
-            call->answer({.body = "{}"});
+            sendOn(call, push);
         });
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include "server/base/context.h"
 #include "server/base/recent_events.h"
 #include "server/push/inboxes.h"
 
 namespace quimbly::server {
+
+struct PushUnderWay;
 
 /// Devices, their tags and badges, and the delivery of notifications, under /push.
 class PushService {
@@ -17,6 +21,7 @@ private:
                bool sender = false);
     void registerDevice(const Call& call);
     void send(const Call& call);
+    void sendOn(const Call& call, const std::shared_ptr<PushUnderWay>& push);
     void poll(const Call& call);
     void holdOrRefuse(const std::string& device, std::optional<int64_t> after, const Call& call);
 
