@@ -18,6 +18,7 @@ public:
     enum class Worker {
         Disk,     ///< one thread, in the order of submission; the only one that touches the store
         Hashing,  ///< password hashes
+        Parsing,  ///< large bodies of requests, read before their work on the store
     };
 
     virtual ~Runtime() = default;

@@ -49,6 +49,19 @@ TEST_F(RecentVesks, EachRowReachesItsReceiverOldestFirstUntilItIsFiled) {
     EXPECT_THAT(fetch(ada_), ElementsAre("by social id"));
 }
 
+TEST_F(RecentVesks, ALargeRowIsReadWithoutHoldingUpTheStore) {
+    Json row = {{"userObjId", bob_.id}, {"fromObjId", ann_.id}, {"message", "long"}, {"tmhandled", "N"}};
+    row["veskmail"] = Json(20'000, {{"mid", "1"}, {"maction", "M"}, {"mtime", 5}});
+    const Pending written = start("POST", "/parse/1/classes/RecentVesk", row.dump(), cloudHeaders(ann_));
+    const Pending other = start("POST", "/parse/1/functions/getveskesio", "{}", cloudHeaders(bob_));
+    runtime_.finishJobsOf(Runtime::Worker::Disk);
+    EXPECT_TRUE(other.answered());
+    EXPECT_FALSE(written.answered()) << "still being read";
+    runtime_.finishJobs();
+    EXPECT_EQ(written.answer->value().status, 201);
+    EXPECT_THAT(fetch(bob_), ElementsAre("long"));
+}
+
 TEST_F(RecentVesks, RowsWaitWhenTheirReceiverHangsUp) {
     const std::string photo =
         send("POST", "/parse/1/files/pic1.jpg", "photo", cloudHeaders(ann_)).json().at("name");

@@ -6,8 +6,17 @@
 
 namespace quimbly::server {
 
-Json UserRequest::body() const {
-    return cloudBodyOf(call);
+namespace {
+
+/// Past this, reading a body would hold up the store for everybody, so it is read on a worker of its own
+/// before the transaction begins.
+constexpr size_t kReadAhead = 64 << 10;
+
+}  // namespace
+
+Json& UserRequest::body() {
+    if (!parsed) parsed = std::make_shared<Json>(cloudBodyOf(call));
+    return *parsed;
 }
 
 Json UserRequest::newRow() const {
@@ -28,8 +37,8 @@ void CloudApi::open(std::string_view method, const std::string& path, Router::Ha
 }
 
 void CloudApi::signedIn(std::string_view method, const std::string& path, UserHandler handler,
-                        size_t bodyLimit, HeaderCheck admit) {
-    context_.router.add(method, kCloudPath + path, asUser(std::move(handler)), bodyLimit,
+                        size_t bodyLimit, HeaderCheck admit, Body body) {
+    context_.router.add(method, kCloudPath + path, asUser(std::move(handler), body), bodyLimit,
                         {.keys = keysCheck(), .user = userCheck(admit), .refusal = cloudRefusal});
 }
 
@@ -56,12 +65,18 @@ std::function<void(const Call&, std::function<void(std::string)>)> CloudApi::use
     };
 }
 
-Router::Handler CloudApi::asUser(UserHandler handler) const {
-    return [&context = context_, handler = std::move(handler)](const Call& call) {
-        context.store.answer(call, [&context, handler, call](Database& db) {
-            UserRequest request{db, context, *call, callerOf(db, *call)};
-            return handler(request);
-        });
+Router::Handler CloudApi::asUser(UserHandler handler, Body body) const {
+    return [&context = context_, handler = std::move(handler), body](const Call& call) {
+        const auto transact = [&context, handler, call](std::shared_ptr<Json> parsed) {
+            context.store.answer(call, [&context, handler, call, parsed](Database& db) {
+                UserRequest request{db, context, *call, callerOf(db, *call), parsed};
+                return handler(request);
+            });
+        };
+        if (body != Body::LargeJson || call->body().size() <= kReadAhead) return transact(nullptr);
+        offload(
+            context.runtime, Runtime::Worker::Parsing, call,
+            [call] { return std::make_shared<Json>(cloudBodyOf(*call)); }, transact);
     };
 }
 

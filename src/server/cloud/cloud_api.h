@@ -20,8 +20,11 @@ struct UserRequest {
     const Context& context;
     const Exchange& call;
     User caller;
+    /// The body as JSON, once it has been read; a large one is read before the transaction.
+    std::shared_ptr<Json> parsed = nullptr;
 
-    Json body() const;
+    /// The JSON object in the body; refuses the request when there is none.
+    Json& body();
     /// The `objectId` and `createdAt` of a row that this request makes.
     Json newRow() const;
 };
@@ -44,14 +47,21 @@ public:
     /// Open to every phone.
     void open(std::string_view method, const std::string& path, Router::Handler handler,
               size_t bodyLimit = Router::kSmallBody);
+    /// How a route's body is read.
+    enum class Body {
+        Bytes,      ///< as it came, or as JSON in the transaction when it is small
+        LargeJson,  ///< as JSON, on a worker of its own before the transaction when it is large
+    };
+
     /// For signed-in users only.
     void signedIn(std::string_view method, const std::string& path, UserHandler handler,
-                  size_t bodyLimit = Router::kSmallBody, HeaderCheck admit = nullptr);
+                  size_t bodyLimit = Router::kSmallBody, HeaderCheck admit = nullptr,
+                  Body body = Body::Bytes);
     /// A cloud function, which gives its `result`. Also for signed-in users only.
     void function(const std::string& name, Json (*run)(UserRequest&, const Json& parameters));
 
     /// Makes a route's handler that finds the caller by their token and runs `handler` in one transaction.
-    Router::Handler asUser(UserHandler handler) const;
+    Router::Handler asUser(UserHandler handler, Body body = Body::Bytes) const;
     /// The guard's part that looks for this database's keys in the header.
     std::function<void(const Exchange&)> keysCheck() const;
     /// The guard's part that finds the signed-in caller by the token in the header.

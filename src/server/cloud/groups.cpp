@@ -113,7 +113,7 @@ void invite(Database& db, Group& group, const Json& people) {
 }
 
 Response createGroup(UserRequest& request) {
-    const Json sent = request.body();
+    const Json& sent = request.body();
     const User& owner = request.caller;
     if (textOf(sent, "oObjId") != owner.id) refuse(CloudError::Forbidden, "A group is created by its owner.");
     std::string ownName;
@@ -142,7 +142,7 @@ Response createGroup(UserRequest& request) {
 /// One statement for however many ids are asked, and a group is read only for its members. Each goes into the
 /// reply as it is stored, in the order asked, as long as the reply stays within what a phone takes.
 Response getgroups(UserRequest& request) {
-    const Json parameters = request.body();
+    const Json& parameters = request.body();
     const Json& ids = memberOf(parameters, "uGroups");
     std::string reply = R"({"result":[)";
     if (ids.is_array()) {

@@ -138,12 +138,18 @@ int64_t dropOldest(Database& db, const std::string& receiver, const std::string&
 /// Each sender has a room of their own with each receiver. When everybody's rooms together are full, the
 /// sender with the most waiting loses their oldest row, so that however many others send all they may, a
 /// friend's row still comes in.
-void makeRoom(Database& db, const std::string& receiver, const std::string& sender, size_t size) {
-    const auto bytes = static_cast<int64_t>(size);
+/// What the sender has waiting for the receiver, when it leaves room for a row of this size.
+Waiting requireOwnRoom(Database& db, const std::string& receiver, const std::string& sender, int64_t bytes) {
     const Waiting own = waitingFrom(db, receiver, sender);
     if (own.rows >= kWaitingRows || own.bytes + bytes > kWaitingBytes) {
         refuse(CloudError::Forbidden, "Too much from you is waiting for this receiver already.");
     }
+    return own;
+}
+
+void makeRoom(Database& db, const std::string& receiver, const std::string& sender, size_t size) {
+    const auto bytes = static_cast<int64_t>(size);
+    const Waiting own = requireOwnRoom(db, receiver, sender, bytes);
     Waiting all = waitingInAll(db, receiver);
     while (all.rows + 1 > kWaitingRowsInAll || all.bytes + bytes > kWaitingBytesInAll) {
         const bool byRows = all.rows + 1 > kWaitingRowsInAll;
@@ -158,7 +164,7 @@ void makeRoom(Database& db, const std::string& receiver, const std::string& send
 }
 
 Response createRow(UserRequest& request) {
-    Json sent = request.body();
+    Json& sent = request.body();
     const Json created = request.newRow();
     Json row = created;
     for (const char* field : kTextFields) row[field] = textOf(sent, field);
@@ -177,6 +183,8 @@ Response createRow(UserRequest& request) {
     }
     const auto receiver = personNamed(request.db, textOf(row, "userObjId"), textOf(row, "fbUser"));
     if (!receiver) refuse(CloudError::NotFound, "There is no such receiver.");
+    // Before the row is written out, which takes long for a large one.
+    requireOwnRoom(request.db, receiver->id, request.caller.id, 0);
     const std::string text = row.dump();
     if (text.size() > kLargestKept) refuse(CloudError::Forbidden, "The row is too large.");
     makeRoom(request.db, receiver->id, request.caller.id, text.size());
@@ -336,7 +344,7 @@ Json deleterecent(UserRequest& request, const Json& parameters) {
 }  // namespace
 
 void addRecentVesks(CloudApi& api) {
-    api.signedIn("POST", "/classes/RecentVesk", createRow, kLargestRow);
+    api.signedIn("POST", "/classes/RecentVesk", createRow, kLargestRow, nullptr, CloudApi::Body::LargeJson);
     api.signedIn("POST", "/functions/getveskesio", getveskesio);
     api.function("deleterecentrt", deleterecentrt);
     api.function("deleterecent", deleterecent);

@@ -25,7 +25,7 @@ void requireRoom(Database& db, const std::string& reporter, int64_t now) {
 }
 
 Response createReport(UserRequest& request) {
-    const Json sent = request.body();
+    const Json& sent = request.body();
     const Json created = request.newRow();
     Json row = created;
     row["fromUserId"] = request.caller.id;

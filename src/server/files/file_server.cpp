@@ -41,7 +41,7 @@ std::string nameIn(const std::string& path) {
 }
 
 Response renameUpload(UserRequest& request) {
-    const Json parameters = request.body();
+    const Json& parameters = request.body();
     const std::string ownName = request.caller.id + ".jpg";
     if (nameIn(textOf(parameters, "newpath")) != ownName)
         refuse(CloudError::FunctionFailed, "That is not your name.");

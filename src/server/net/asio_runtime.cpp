@@ -33,12 +33,23 @@ Cancel AsioRuntime::after(std::chrono::milliseconds delay, std::function<void()>
     };
 }
 
+size_t AsioRuntime::threadsOf(Worker worker) const {
+    switch (worker) {
+        case Worker::Disk: return 1;
+        case Worker::Hashing: return hashingThreads_;
+        case Worker::Parsing: return kParsingThreads;
+    }
+    return 1;
+}
+
 void AsioRuntime::offload(Worker worker, std::function<void()> work, std::function<void()> done) {
-    asio::post(worker == Worker::Disk ? disk_ : hashing_,
-               [this, work = std::move(work), done = std::move(done)]() mutable {
-                   std::exchange(work, nullptr)();
-                   asio::post(io_, std::move(done));
-               });
+    asio::thread_pool& pool = worker == Worker::Disk      ? disk_
+                              : worker == Worker::Hashing ? hashing_
+                                                          : parsing_;
+    asio::post(pool, [this, work = std::move(work), done = std::move(done)]() mutable {
+        std::exchange(work, nullptr)();
+        asio::post(io_, std::move(done));
+    });
 }
 
 void AsioRuntime::fillRandom(std::span<unsigned char> bytes) {
@@ -46,7 +57,7 @@ void AsioRuntime::fillRandom(std::span<unsigned char> bytes) {
 }
 
 void AsioRuntime::stopWorkers() {
-    for (asio::thread_pool* pool : {&disk_, &hashing_}) {
+    for (asio::thread_pool* pool : {&disk_, &hashing_, &parsing_}) {
         pool->stop();
         pool->join();
     }

@@ -10,8 +10,8 @@
 
 namespace quimbly::server {
 
-/// The real clock, real chance, and workers on threads beside the one that runs `io`: one for the disk and
-/// some for hashing.
+/// The real clock, real chance, and workers on threads beside the one that runs `io`: one for the disk, some
+/// for hashing and two for parsing.
 class AsioRuntime final : public Runtime {
 public:
     explicit AsioRuntime(boost::asio::io_context& io) : io_(io) {}
@@ -20,7 +20,7 @@ public:
     Cancel after(std::chrono::milliseconds delay, std::function<void()> action) override;
     void offload(Worker worker, std::function<void()> work, std::function<void()> done) override;
     void fillRandom(std::span<unsigned char> bytes) override;
-    size_t threadsOf(Worker worker) const override { return worker == Worker::Disk ? 1 : hashingThreads_; }
+    size_t threadsOf(Worker worker) const override;
 
     /// Waits for the work in hand and drops the rest. Must come before the end of whatever that work uses.
     void stopWorkers();
@@ -31,6 +31,9 @@ private:
     /// Half the cores, and no more than four, as each hash takes 64 MiB and the channels need cores too.
     size_t hashingThreads_ = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
     boost::asio::thread_pool hashing_{hashingThreads_};
+    /// Bodies under way are bounded, and so is what waits here.
+    static constexpr size_t kParsingThreads = 2;
+    boost::asio::thread_pool parsing_{kParsingThreads};
 };
 
 }  // namespace quimbly::server
