@@ -24,10 +24,14 @@ struct Request {
 /// the whole.
 class BodySource {
 public:
+    /// The size of a body that is only known once it has all been read.
+    static constexpr size_t kUnknownSize = static_cast<size_t>(-1);
+
     virtual ~BodySource() = default;
     virtual size_t size() const = 0;
     /// Hands the next at most `most` bytes from `offset` to `done`, or nothing when the body is no longer
-    /// there. Called and answered on the services' thread.
+    /// there. Called and answered on the services' thread, one read at a time. A body of unknown size is read
+    /// in order, in pieces that may be longer than `most`, and an empty piece ends it.
     virtual void read(size_t offset, size_t most, std::function<void(std::optional<std::string>)> done) = 0;
 };
 

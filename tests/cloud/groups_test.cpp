@@ -62,6 +62,18 @@ TEST_F(CloudGroups, MembersReadTheirGroupsInTheOrderAsked) {
     EXPECT_TRUE(holds(groups[1], group));
 }
 
+// Far more than one piece of a reply, which may then come as it is read.
+TEST_F(CloudGroups, AMemberOfManyGroupsGetsThemAllInTheOrderAsked) {
+    Json group = groupOf(ann_, {&bob_});
+    group["gName"] = std::string(250, 'g');
+    std::vector<std::string> ids;
+    for (int n = 0; n < 200; ++n) ids.push_back(found(group));
+    std::ranges::reverse(ids);
+    const Json groups = ann_.resultOf("getgroups", {{"uGroups", ids}});
+    EXPECT_EQ(column(groups, "objectId"), ids);
+    EXPECT_EQ(groups.at(199).at("gName"), group["gName"]);
+}
+
 TEST_F(CloudGroups, AGroupIsCreatedByItsOwnerAlone) {
     EXPECT_EQ(bob_.create("Zezavezod", groupOf(ann_, {})).code, kForbidden);
     Json group = groupOf(ann_, {&carmen_});

@@ -140,6 +140,28 @@ TEST_F(CloudGroups, AMemberOfManyFullGroupsGetsThemInRepliesThatAPhoneTakes) {
     EXPECT_EQ(column(run(owner_, "getgroups", {{"uGroups", rest}}), "objectId"), rest);
 }
 
+TEST_F(CloudGroups, ManyGroupsAreReadAPieceAtATimeWhileOthersTakeTheirTurns) {
+    std::vector<std::string> ids;
+    for (int n = 0; n < 300; ++n) {
+        ids.push_back(
+            cloud("POST", "/classes/Zezavezod",
+                  {{"gName", std::string(250, 'g')}, {"oObjId", owner_.id}, {"gUsers", people({owner_})}},
+                  owner_)
+                .json()["objectId"]);
+    }
+    const Pending groups =
+        start("POST", "/parse/1/functions/getgroups", Json{{"uGroups", ids}}.dump(), cloudHeaders(owner_));
+    runtime_.finishJob();
+    ASSERT_FALSE(groups.answered()) << "more than one piece";
+    const Pending other = start("POST", "/parse/1/functions/getveskesio", "{}", cloudHeaders(guest_));
+    runtime_.finishJob();
+    runtime_.finishJob();
+    EXPECT_TRUE(other.answered()) << "after a piece of the groups";
+    EXPECT_FALSE(groups.answered());
+    runtime_.finishJobs();
+    EXPECT_EQ(column(groups.json()["result"], "objectId"), ids);
+}
+
 TEST_F(CloudGroups, TextsOfAGroupAreNoLongerThanAProfiles) {
     const std::string longest(254, 'x'), tooLong(255, 'x');
     EXPECT_EQ(invite(owner_, {{{"uid", stranger_.id}, {"name", tooLong}}}).error(), "400/111");

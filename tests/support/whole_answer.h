@@ -26,7 +26,12 @@ inline void takeWhole(server::Response response, std::function<void(server::Resp
                 response.source.reset();
                 return then(std::move(response));
             }
-            source->read(response.body.size(), kPiece, [self](std::optional<std::string> piece) {
+            const bool ends = source->size() == server::BodySource::kUnknownSize;
+            source->read(response.body.size(), kPiece, [self, ends](std::optional<std::string> piece) {
+                if (ends && piece && piece->empty()) {
+                    self->response.source.reset();
+                    return self->then(std::move(self->response));
+                }
                 if (!piece || piece->empty()) {
                     self->response.source.reset();
                     self->response.status = 0;

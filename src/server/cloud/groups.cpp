@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -139,34 +141,89 @@ Response createGroup(UserRequest& request) {
     return jsonResponse(created, 201);
 }
 
-/// One statement for however many ids are asked, and a group is read only for its members. Each goes into the
-/// reply as it is stored, in the order asked, as long as the reply stays within what a phone takes.
+/// Up to this, a reply of groups is made whole. Past it, the groups go out a piece at a time, each read from
+/// the store once its reader has taken the one before, so that many large groups hold up the store for one
+/// piece at a time, and a slow reader holds one piece of them.
+constexpr size_t kWholeReply = 64 << 10;
+
+/// The groups of one reply, in the order asked, and how far the reading of them has got. Once the reply
+/// has begun, only the disk thread touches it.
+struct GroupsReading {
+    std::string caller;
+    std::vector<std::string> ids;
+    size_t next = 0;
+    size_t rows = 0;
+    size_t written = 0;  ///< of the reply
+    bool ended = false;
+
+    /// The next groups, until they reach `most` bytes, with the end of the reply after the last. A group that
+    /// the caller has left meanwhile is left out, and so are those past what a phone takes. Empty once the
+    /// reply has ended.
+    std::string readOn(Database& db, size_t most) {
+        std::string piece = written == 0 ? R"({"result":[)" : "";
+        while (!ended && next < ids.size() && piece.size() < most) {
+            Query found(db, R"sql(
+                SELECT groups.row FROM groups JOIN group_people ON group_id = groups.id AND user = ? AND member
+                WHERE groups.id = ?)sql",
+                        caller, ids[next++]);
+            if (!found.next()) continue;
+            const size_t before = piece.size();
+            if (rows > 0) piece += ',';
+            found.appendText(0, piece);
+            if (written + piece.size() + kReplyEnd.size() > kLargestReply) {
+                piece.resize(before);
+                next = ids.size();
+                break;
+            }
+            ++rows;
+        }
+        if (!ended && next == ids.size()) {
+            piece += kReplyEnd;
+            ended = true;
+        }
+        written += piece.size();
+        return piece;
+    }
+};
+
+class GroupsReply final : public BodySource {
+public:
+    GroupsReply(Store& store, std::shared_ptr<GroupsReading> reading, std::string first)
+        : store_(store), reading_(std::move(reading)), first_(std::move(first)) {}
+
+    size_t size() const override { return kUnknownSize; }
+
+    void read(size_t, size_t most, std::function<void(std::optional<std::string>)> done) override {
+        if (!first_.empty()) return done(std::exchange(first_, {}));
+        store_.later([reading = reading_, most](Database& db) { return reading->readOn(db, most); },
+                     [done = std::move(done)](std::optional<std::string> piece) { done(std::move(piece)); });
+    }
+
+private:
+    Store& store_;
+    const std::shared_ptr<GroupsReading> reading_;
+    std::string first_;  ///< read with the request
+};
+
+/// One statement finds the groups for however many ids are asked, and a group is read only for its
+/// members. Each goes into the reply as it is stored, in the order asked, as long as the reply stays within
+/// what a phone takes.
 Response getgroups(UserRequest& request) {
-    const Json& parameters = request.body();
-    const Json& ids = memberOf(parameters, "uGroups");
-    std::string reply = R"({"result":[)";
+    const Json& ids = memberOf(request.body(), "uGroups");
+    const auto reading = std::make_shared<GroupsReading>(GroupsReading{.caller = request.caller.id});
     if (ids.is_array()) {
         Query found(request.db, R"sql(
-            SELECT groups.row
+            SELECT asked.id
             FROM (SELECT value AS id, min(key) AS place FROM json_each(?1) WHERE type = 'text' GROUP BY value)
                 AS asked
             JOIN group_people ON group_id = asked.id AND user = ?2 AND member
-            JOIN groups ON groups.id = asked.id
             ORDER BY asked.place)sql",
                     ids.dump(), request.caller.id);
-        const size_t start = reply.size();
-        while (found.next()) {
-            const size_t before = reply.size();
-            if (before > start) reply += ',';
-            found.appendText(0, reply);
-            if (reply.size() + kReplyEnd.size() > kLargestReply) {
-                reply.resize(before);
-                break;
-            }
-        }
+        while (found.next()) reading->ids.push_back(found.text(0));
     }
-    reply += kReplyEnd;
-    return {.body = std::move(reply)};
+    std::string first = reading->readOn(request.db, kWholeReply);
+    if (reading->ended) return {.body = std::move(first)};
+    return {.source = std::make_shared<GroupsReply>(request.context.store, reading, std::move(first))};
 }
 
 Json join(UserRequest& request, Group group, const std::string& name) {

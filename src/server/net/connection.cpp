@@ -58,14 +58,26 @@ Request headOf(const Request& request, const std::string& peer) {
     return {.method = request.method, .target = request.target, .headers = request.headers, .peer = peer};
 }
 
+bool isChunked(const Response& response) {
+    return response.source && response.source->size() == BodySource::kUnknownSize;
+}
+
 std::string headOf(const Response& response, bool keepAlive) {
     const size_t length = response.source ? response.source->size() : response.body.size();
-    return fmt::format(
-        FMT_COMPILE("HTTP/1.1 {} {}\r\nContent-Type: {}\r\nContent-Length: {}\r\nConnection: {}\r\n"
-                    "Cache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n{}\r\n"),
-        response.status, std::string_view(http::obsolete_reason(http::int_to_status(response.status))),
-        response.contentType, length, keepAlive ? "keep-alive" : "close",
-        response.location.empty() ? "" : "Location: " + response.location + "\r\n");
+    return fmt::format(FMT_COMPILE("HTTP/1.1 {} {}\r\nContent-Type: {}\r\n{}\r\nConnection: {}\r\n"
+                                   "Cache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n{}\r\n"),
+                       response.status,
+                       std::string_view(http::obsolete_reason(http::int_to_status(response.status))),
+                       response.contentType,
+                       isChunked(response) ? std::string("Transfer-Encoding: chunked")
+                                           : fmt::format("Content-Length: {}", length),
+                       keepAlive ? "keep-alive" : "close",
+                       response.location.empty() ? "" : "Location: " + response.location + "\r\n");
+}
+
+/// A piece of a body of unknown size as it goes out; the empty one ends it.
+std::string chunkOf(const std::string& piece) {
+    return piece.empty() ? "0\r\n\r\n" : fmt::format(FMT_COMPILE("{:x}\r\n{}\r\n"), piece.size(), piece);
 }
 
 /// Reads all the time, which is how it learns that the peer of a long poll has left, but parses a request
@@ -271,6 +283,8 @@ private:
         if (!keepAlive) phase_ = Phase::Closing;
         share_.resize(0);
         head_ = headOf(response, keepAlive);
+        chunked_ = isChunked(response);
+        sourceEnded_ = false;
         piece_ = std::move(response.body);
         source_ = std::move(response.source);
         headSent_ = pieceSent_ = fetched_ = written_ = 0;
@@ -302,7 +316,7 @@ private:
         if (piece_.size() > kLongInput) commons_.spareMemory.released(piece_.capacity());
         std::exchange(piece_, {});
         answers_.resize(0);
-        if (source_ && fetched_ < source_->size()) return paceReader(), fetch();
+        if (source_ && (chunked_ ? !sourceEnded_ : fetched_ < source_->size())) return paceReader(), fetch();
         writing_ = false;
         std::exchange(head_, {});
         source_.reset();
@@ -313,7 +327,7 @@ private:
 
     /// The next piece, once there is room for it. The wait is not the reader's fault, so it does not count.
     void fetch() {
-        const size_t wanted = std::min(kPiece, source_->size() - fetched_);
+        const size_t wanted = chunked_ ? kPiece : std::min(kPiece, source_->size() - fetched_);
         if (answers_.resizeUpTo(wanted) < wanted) {
             answers_.resize(0);
             const auto waited = Deadline::Clock::now();
@@ -339,11 +353,19 @@ private:
 
     void onPiece(std::optional<std::string> piece) {
         if (!socket_.is_open()) return;
-        // Gone meanwhile: the reader can tell from the length that it did not get all of it.
-        if (!piece || piece->empty()) return close();
+        // Gone meanwhile: the reader can tell from the length, or the missing last chunk, that it did not get
+        // all of it.
+        if (!piece || (piece->empty() && !chunked_)) return close();
         fetched_ += piece->size();
         pieceSent_ = 0;
-        piece_ = std::move(*piece);
+        if (chunked_) {
+            sourceEnded_ = piece->empty();
+            piece_ = chunkOf(*piece);
+            // Such a piece may be longer than the room asked for it, and holds what it takes.
+            answers_.hold(piece_.size());
+        } else {
+            piece_ = std::move(*piece);
+        }
         writeSome();
     }
 
@@ -428,6 +450,8 @@ private:
     std::string head_;
     std::string piece_;  ///< of the body: all of it, or the piece under way of one from elsewhere
     std::shared_ptr<BodySource> source_;
+    bool chunked_ = false;      ///< of a body from elsewhere whose size is not known
+    bool sourceEnded_ = false;  ///< its last piece has come
     size_t headSent_ = 0;
     size_t pieceSent_ = 0;
     size_t fetched_ = 0;  ///< of the body from elsewhere
