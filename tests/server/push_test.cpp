@@ -98,6 +98,32 @@ TEST_F(PushDelivery, APushToACrowdOfDevicesTakesTurnsWithOthersOnTheDisk) {
     }
 }
 
+// Devices that poll again with their first cursor confirm nothing, and keep all that they were sent.
+TEST_F(PushDelivery, WhatWaitsForAllDevicesIsBounded) {
+    const auto device = [](int n) { return "keeper" + std::to_string(n); };
+    for (int n = 0; n < 300; ++n) {
+        peer_ = fmt::format("198.51.{}.{}", n / 20, n % 20);
+        change("/register", device(n));
+        change("/tag", device(n), {{"tag", "keepers"}});
+        poll("?after=0", device(n));
+    }
+    const auto keptFor = [&](int n) { return poll("?after=0", device(n)); };
+    // Each push's text comes twice in its body, which is at most 16 KiB.
+    const std::string large(7'000, 'x');
+    const Pending phone = pollAfter(poll());
+    for (int n = 0; n < 40; ++n) ASSERT_EQ(push(large + std::to_string(n), {"keepers"}), 200);
+    push("for the phone");
+    size_t waiting = 0;
+    for (int n = 0; n < 300; ++n) {
+        const Pending kept = keptFor(n);
+        ASSERT_TRUE(kept.answered()) << n;
+        waiting += kept.answer->value().body.size();
+        EXPECT_THAT(alerts(kept).back(), EndsWith("39")) << "the newest are kept";
+    }
+    EXPECT_LE(waiting, (64u << 20) + 300 * 64) << "all that waits, with each answer's cursor";
+    EXPECT_THAT(alerts(poll("?after=0")), ElementsAre("for the phone"));
+}
+
 TEST_F(PushDelivery, ADeviceThatIsNotListeningOnlyHasItsBadgeRaised) {
     const Pending greeting = poll();
     runtime_.advance(5s);

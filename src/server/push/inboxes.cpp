@@ -13,7 +13,11 @@ using namespace std::chrono_literals;
 
 constexpr auto kLongestHold = 60s;
 constexpr auto kGrace = 5s;
+/// What waits for one device, which is also the most that one answer holds: as many of the largest as a
+/// phone takes in one answer, and many times what it is sent between two polls.
 constexpr size_t kMostUnconfirmed = 100;
+/// What waits for all devices together; past it, the device that has the most waiting loses its oldest.
+constexpr size_t kMostBytesInAll = 64 << 20;
 
 }  // namespace
 
@@ -25,7 +29,7 @@ bool Inboxes::poll(const std::string& device, std::optional<int64_t> after, cons
     // The count is not stored: an inbox that is behind, as after a restart, takes it up from the device.
     const int64_t seen = after.value_or(inbox.cursor);
     if (seen > inbox.cursor) inbox.cursor = seen + std::ssize(inbox.unconfirmed);
-    while (std::ssize(inbox.unconfirmed) > inbox.cursor - seen) inbox.unconfirmed.pop_front();
+    while (std::ssize(inbox.unconfirmed) > inbox.cursor - seen) dropOldest(device, inbox);
 
     const bool waits = after && inbox.unconfirmed.empty();
     // A poll that takes over from the device's own takes over its place too.
@@ -55,9 +59,29 @@ void Inboxes::deliver(const std::string& device, std::string notification) {
     if (!listening(device)) return;
     Inbox& inbox = inboxes_.at(device);
     ++inbox.cursor;
+    const size_t before = inbox.bytes;
+    inbox.bytes += notification.size();
     inbox.unconfirmed.push_back(std::move(notification));
-    if (inbox.unconfirmed.size() > kMostUnconfirmed) inbox.unconfirmed.pop_front();
+    recount(device, inbox, before);
+    if (inbox.unconfirmed.size() > kMostUnconfirmed) dropOldest(device, inbox);
+    while (bytes_ > kMostBytesInAll) {
+        const std::string heaviest = holding_.rbegin()->second;
+        dropOldest(heaviest, inboxes_.at(heaviest));
+    }
     if (inbox.held) answer(device);
+}
+
+void Inboxes::dropOldest(const std::string& device, Inbox& inbox) {
+    const size_t before = inbox.bytes;
+    inbox.bytes -= inbox.unconfirmed.front().size();
+    inbox.unconfirmed.pop_front();
+    recount(device, inbox, before);
+}
+
+void Inboxes::recount(const std::string& device, const Inbox& inbox, size_t before) {
+    bytes_ = bytes_ - before + inbox.bytes;
+    if (before > 0) holding_.erase({before, device});
+    if (inbox.bytes > 0) holding_.emplace(inbox.bytes, device);
 }
 
 void Inboxes::answer(const std::string& device, bool early) {
@@ -71,7 +95,10 @@ void Inboxes::answer(const std::string& device, bool early) {
 }
 
 void Inboxes::close(const std::string& device) {
-    inboxes_.extract(device).mapped().timer();
+    auto closed = inboxes_.extract(device);
+    const size_t before = std::exchange(closed.mapped().bytes, 0);
+    recount(device, closed.mapped(), before);
+    closed.mapped().timer();
 }
 
 }  // namespace quimbly::server

@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "server/base/exchange.h"
@@ -31,6 +32,7 @@ public:
 private:
     struct Inbox {
         std::deque<std::string> unconfirmed;
+        size_t bytes = 0;    ///< of those unconfirmed
         int64_t cursor = 0;  ///< the number of the newest notification
         Call held;
         HeldPolls::Place place;  ///< of the poll held
@@ -40,10 +42,16 @@ private:
     /// Early, to free the poll's connection for another.
     void answer(const std::string& device, bool early = false);
     void close(const std::string& device);
+    void dropOldest(const std::string& device, Inbox& inbox);
+    /// Keeps the count of what the inbox holds, as it was `before` a change, in the order of those that hold
+    /// the most.
+    void recount(const std::string& device, const Inbox& inbox, size_t before);
 
     Runtime& runtime_;
     HeldPolls& heldPolls_;
     std::map<std::string, Inbox> inboxes_;
+    size_t bytes_ = 0;                                  ///< of what all of them keep
+    std::set<std::pair<size_t, std::string>> holding_;  ///< by bytes, of those that keep any
 };
 
 }  // namespace quimbly::server
