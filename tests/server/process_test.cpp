@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <ranges>
 #include <thread>
 
@@ -191,6 +192,29 @@ TEST_F(ServerProgram, AStopEndsWithinAFewSecondsOfAStalledRequest) {
     std::this_thread::sleep_for(300ms);
     server_.signal(SIGTERM);
     EXPECT_EQ(server_.endsWithin(8s), 0);
+}
+
+TEST_F(ServerProgram, ARightPasswordShortOfMemoryIsBusyAndCostsTheAccountNothing) {
+    const Json account = {{"username", "ann"}, {"password", "sesame"}};
+    const Json ann = post("/users", account);
+    // Room for the server as it is, but not for the 64 MiB of a hash.
+    std::ifstream status("/proc/" + std::to_string(server_.pid()) + "/status");
+    std::string line;
+    while (std::getline(status, line) && !line.starts_with("VmSize:")) {
+    }
+    const rlim_t size = std::stoull(line.substr(line.find_first_of("0123456789"))) << 10;
+    rlimit unlimited{};
+    const rlimit tight{.rlim_cur = size + (32 << 20), .rlim_max = RLIM_INFINITY};
+    ASSERT_EQ(prlimit(server_.pid(), RLIMIT_AS, &tight, &unlimited), 0);
+    // More than the failures that an account may have.
+    for (int i = 0; i < 12; ++i) {
+        const Json refusal = post("/login", account);
+        EXPECT_EQ(refusal["code"], 100) << refusal;
+        EXPECT_EQ(refusal["error"], "The server is busy. Try again later.");
+    }
+    EXPECT_EQ(signUp("bob")["code"], 100);
+    ASSERT_EQ(prlimit(server_.pid(), RLIMIT_AS, &unlimited, nullptr), 0);
+    EXPECT_EQ(post("/login", account)["objectId"], ann["objectId"]);
 }
 
 TEST_F(ServerProgram, MalformedAndOversizedRequestsAreRefused) {
