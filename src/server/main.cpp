@@ -1,5 +1,6 @@
 #include <malloc.h>
 
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
         spdlog::set_default_logger(spdlog::stderr_color_mt("server"));
         if (demo) options.demoDir = std::filesystem::canonical("/proc/self/exe").parent_path() / "demo";
         resizeHeapRarely();
+        // A file that reaches the size limit is then a write that fails for want of room, which the server
+        // refuses as it refuses one on a full disk, rather than the end of the server.
+        std::signal(SIGXFSZ, SIG_IGN);
         serve(ListenAddress(listen), options, network);
         return 0;
     } catch (const CLI::Success& help) {

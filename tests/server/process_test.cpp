@@ -1,6 +1,9 @@
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ranges>
@@ -554,6 +557,62 @@ TEST_F(FewFilesServer, AcceptingGoesOnAfterItFailed) {
     EXPECT_TRUE(answeredWithin(waiting, 2s));
     tcp::socket later = open(clockRequest_);
     EXPECT_TRUE(answeredWithin(later, 2s));
+}
+
+/// With its data on a small disk of its own, which a test can fill.
+class SmallDiskServer : public ServerProgram {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(server_.dataDir());
+        if (mount("quimbly", server_.dataDir().c_str(), "tmpfs", 0, "size=8m") != 0)
+            GTEST_SKIP() << "cannot mount a small disk: " << std::strerror(errno);
+        mounted_ = true;
+        server_.restart();
+    }
+    void TearDown() override {
+        server_.kill();
+        if (mounted_) umount2(server_.dataDir().c_str(), MNT_DETACH);
+    }
+
+    /// Takes all the room that is left.
+    void fill() const {
+        std::ofstream filler(filler_, std::ios::binary);
+        const std::string block(64 << 10, 'f');
+        while (filler.write(block.data(), block.size())) {
+        }
+    }
+    void makeRoom() const { std::filesystem::remove(filler_); }
+
+    bool mounted_ = false;
+    const std::filesystem::path filler_ = server_.dataDir() / "filler";
+};
+
+TEST_F(SmallDiskServer, AFullDiskRefusesWritesAndServesWhatIsStored) {
+    const Json ann =
+        post("/users", {{"username", "ann"}, {"password", "sesame"}, {"email", "ann@example.org"}});
+    const std::string token = ann["sessionToken"];
+    const Json row = {{"userObjId", ann["objectId"]}, {"fromObjId", ann["objectId"]}};
+    const std::string photo = "\xFF\xD8" + std::string(100'000, 'p');
+    const auto upload = [&] {
+        return rest(open(cloudHead("/files/pic.jpg", token) + "Connection: close\r\nContent-Length: " +
+                         std::to_string(photo.size()) + "\r\n\r\n" + photo));
+    };
+    const std::string stored = upload();
+    const std::string name = Json::parse(stored.substr(stored.find("\r\n\r\n")))["name"];
+    const std::string get = "GET /parse/1/files/" + name + " HTTP/1.1\r\nConnection: close\r\n\r\n";
+
+    fill();
+    const Json diskFull = {{"code", 507}, {"error", "The server's disk is full. Try again later."}};
+    EXPECT_EQ(post("/classes/RecentVesk", row, token), diskFull);
+    EXPECT_EQ(post("/login", {{"username", "ann"}, {"password", "sesame"}}), diskFull);
+    EXPECT_EQ(post("/requestPasswordReset", {{"email", "ann@example.org"}}), diskFull);
+    EXPECT_THAT(upload(), AllOf(StartsWith("HTTP/1.1 507"), HasSubstr(R"("code":507)")));
+    EXPECT_THAT(rest(open(get)), EndsWith(photo));
+    EXPECT_TRUE(std::filesystem::is_empty(server_.dataDir() / "outbox")) << "a mail half written";
+
+    makeRoom();
+    EXPECT_TRUE(post("/classes/RecentVesk", row, token).contains("objectId"));
+    EXPECT_THAT(post("/functions/getveskesio", Json::object(), token)["result"], SizeIs(1));
 }
 
 TEST(ServerStart, ABadOptionIsExplained) {

@@ -1,5 +1,10 @@
 #include "server/base/disk.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -15,13 +20,26 @@ std::optional<std::string> readFile(const fs::path& path) {
     return content.str();
 }
 
+bool meansDiskFull(int error) {
+    return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
+
 void writePrivateFile(const fs::path& path, std::string_view content) {
     const fs::path draft = path.parent_path() / ("." + path.filename().string());
-    std::ofstream file(draft, std::ios::binary);
-    if (file) fs::permissions(draft, fs::perms::owner_read | fs::perms::owner_write);
-    file << content;
-    file.close();
-    if (!file) throw std::runtime_error("cannot write " + path.string());
+    const int file = ::open(draft.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int error = file < 0 ? errno : 0;
+    for (size_t written = 0; !error && written < content.size();) {
+        const ssize_t size = ::write(file, content.data() + written, content.size() - written);
+        if (size < 0 && errno != EINTR) error = errno;
+        if (size > 0) written += static_cast<size_t>(size);
+    }
+    if (file >= 0 && ::close(file) != 0 && !error) error = errno;
+    if (error) {
+        std::error_code ignored;
+        if (file >= 0) fs::remove(draft, ignored);
+        if (meansDiskFull(error)) throw DiskFull();
+        throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(error));
+    }
     fs::rename(draft, path);
 }
 

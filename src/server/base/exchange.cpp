@@ -4,21 +4,28 @@
 
 #include <spdlog/spdlog.h>
 
+#include "server/base/disk.h"
 #include "server/base/json.h"
 
 namespace quimbly::server {
+namespace {
+
+constexpr int kInsufficientStorage = 507;
+
+}  // namespace
 
 std::string_view valueOf(const Fields& fields, std::string_view name) {
     const auto found = fields.find(name);
     return found == fields.end() ? std::string_view() : found->second;
 }
 
-Exchange::Exchange(Request request, Fields path, Fields query, Time arrival, Reply reply)
+Exchange::Exchange(Request request, Fields path, Fields query, Time arrival, Reply reply, Wording wording)
     : request_(std::move(request)),
       path_(std::move(path)),
       query_(std::move(query)),
       arrival_(arrival),
-      reply_(std::move(reply)) {}
+      reply_(std::move(reply)),
+      wording_(wording ? wording : errorResponse) {}
 
 std::string_view Exchange::header(const std::string& lowerCaseName) const {
     const auto found = request_.headers.find(lowerCaseName);
@@ -36,6 +43,9 @@ void Exchange::attempt(const std::function<void()>& step) {
         step();
     } catch (const Refusal& refusal) {
         answer(refusal.response);
+    } catch (const DiskFull&) {
+        // What is stored is still read; what is written waits for room, which the server takes up by itself.
+        answer(wording_(kInsufficientStorage, "The server's disk is full. Try again later."));
     } catch (const std::exception& failure) {
         // Never the address or the body: either can hold a token or a password.
         spdlog::error("A {} request failed: {}", request_.method, failure.what());

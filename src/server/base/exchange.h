@@ -25,10 +25,15 @@ struct Refusal {
     Response response;
 };
 
+/// Words a refusal in the form of a service, as in `{"code":N,"error":text}`.
+using Wording = Response (*)(int status, std::string_view text);
+
 /// One request and its one answer. Workers may read it; only the router's thread answers it.
 class Exchange {
 public:
-    Exchange(Request request, Fields path, Fields query, Time arrival, Reply reply);
+    /// `wording` is that of the refusals of the route's service, for those that are not the handler's own.
+    Exchange(Request request, Fields path, Fields query, Time arrival, Reply reply,
+             Wording wording = nullptr);
 
     std::string_view header(const std::string& lowerCaseName) const;
     /// What stood in the place of `:name` in the route's pattern.
@@ -55,6 +60,7 @@ private:
     Fields query_;
     Time arrival_;
     Reply reply_;
+    Wording wording_;
     std::function<void()> onHangUp_;
     std::atomic<bool> awaited_ = true;
 };

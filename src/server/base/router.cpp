@@ -58,9 +58,9 @@ Cancel Router::handle(Request request, Destination destination, Reply reply) con
         return {};
     }
 
-    const auto call =
-        std::make_shared<Exchange>(std::move(request), std::move(destination.path),
-                                   std::move(destination.query), runtime_.now(), std::move(reply));
+    const auto call = std::make_shared<Exchange>(std::move(request), std::move(destination.path),
+                                                 std::move(destination.query), runtime_.now(),
+                                                 std::move(reply), route->guard.refusal);
     call->attempt([&] {
         if (route->guard.keys) route->guard.keys(*call);
         route->handler(call);
@@ -86,8 +86,9 @@ void Router::admit(Request head, Destination destination, std::function<void(Adm
     if (!destination.route) return refuseWith(errorResponse(404, "not found"));
 
     const Guard& guard = destination.route->guard;
-    const auto call = std::make_shared<Exchange>(std::move(head), std::move(destination.path),
-                                                 std::move(destination.query), runtime_.now(), refuseWith);
+    const auto call =
+        std::make_shared<Exchange>(std::move(head), std::move(destination.path), std::move(destination.query),
+                                   runtime_.now(), refuseWith, guard.refusal);
     call->attempt([&] {
         if (guard.keys) guard.keys(*call);
         if (!guard.user) return done({.address = senderOf(*call)});

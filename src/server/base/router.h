@@ -21,7 +21,7 @@ struct Guard {
     std::function<void(const Call&, std::function<void(std::string user)>)> user;
     /// Words the refusals that come before the handler, such as of a body past the route's bound, where its
     /// service has a form of its own for them.
-    Response (*refusal)(int status, std::string_view text) = nullptr;
+    Wording refusal = nullptr;
 };
 
 /// Whether a request's body is to be read, and whose it is.

@@ -1,5 +1,7 @@
 #include "server/base/store.h"
 
+#include <sqlite3.h>
+
 #include <iterator>
 #include <stdexcept>
 
@@ -147,6 +149,13 @@ std::string databaseIn(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+void Store::requireRoom(const SQLite::Exception& failure) const {
+    // SQLite tells a full disk by its own code, and a file past its size limit or a quota by the system's.
+    const int code = failure.getErrorCode();
+    if (code == SQLITE_FULL || (code == SQLITE_IOERR && meansDiskFull(sqlite3_system_errno(db_.getHandle()))))
+        throw DiskFull();
+}
 
 Store::Store(const std::filesystem::path& folder, bool durable, Runtime& runtime)
     : runtime_(runtime), db_(databaseIn(folder), SQLite::OPEN_READWRITE, kBusyMilliseconds) {

@@ -97,16 +97,26 @@ public:
             [result, then = std::move(then)] { then(std::move(*result)); });
     }
 
-    /// Works on the calling thread; from outside the disk worker, that is for start-up only.
+    /// Works on the calling thread; from outside the disk worker, that is for start-up only. Throws
+    /// `DiskFull` when there is no room for what it writes.
     template <class Work>
     auto atomically(const Work& work) {
         SQLite::Transaction transaction(db_);
-        auto result = work(db_);
-        transaction.commit();
-        return result;
+        try {
+            auto result = work(db_);
+            transaction.commit();
+            return result;
+        } catch (const SQLite::Exception& failure) {
+            // Before the rollback, which leaves the system's error of its own.
+            requireRoom(failure);
+            throw;
+        }
     }
 
 private:
+    /// Throws `DiskFull` when the failure was for want of room.
+    void requireRoom(const SQLite::Exception& failure) const;
+
     Runtime& runtime_;
     Database db_;
 };

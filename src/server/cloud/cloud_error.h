@@ -26,6 +26,8 @@ enum class CloudError {
     NotThatUser = 206,
     BadToken = 209,
     UnsupportedLogin = 252,
+    /// Not one of the hosted service's: the server's disk is full, and it writes nothing until there is room.
+    DiskFull = 507,
 };
 
 /// Ends the request with the error, by throwing a Refusal.
