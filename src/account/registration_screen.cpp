@@ -56,7 +56,7 @@ void RegistrationScreen::answered(CloudError error) {
                                     visit_.guard([this] { logIn(); }));
         case CloudError::UsernameTaken: return refuse(tTRegCheck, tLUsernameTaken);
         case CloudError::EmailTaken: return refuse(tTRegCheck, tLEmailTaken);
-        default: return refuse(tTRegCheck, tLError);
+        default: return refuse(tTRegCheck, Alerts::failureOf(error));
     }
 }
 

@@ -52,11 +52,11 @@ void ReportScreen::createReport() {
                              {"aboutFull", value(FullName)},
                              {"reasonShort", state_.abuseTypeEN},
                              {"reasonLong", value(Reason)}},
-                            visit_.guard([this](const CloudReply& reply) { answered(reply.ok()); }));
+                            visit_.guard([this](const CloudReply& reply) { answered(reply.error); }));
 }
 
-void ReportScreen::answered(bool stored) {
-    if (!stored) return refuse(tTReport, tLError);
+void ReportScreen::answered(CloudError error) {
+    if (error != CloudError::None) return refuse(tTReport, Alerts::failureOf(error));
     app_.alerts.tell(tTReport, tMReportSent,
                      visit_.guard([this] { app_.gotoScene(scene::veskprofile, Effect::SlideRight, 100ms); }));
 }

@@ -12,7 +12,7 @@ public:
 private:
     void send() override;
     void createReport();
-    void answered(bool stored);
+    void answered(CloudError error);
 };
 
 }  // namespace quimbly::account

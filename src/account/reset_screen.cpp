@@ -27,7 +27,7 @@ void ResetScreen::requestReset() {
 
 void ResetScreen::answered(CloudError error) {
     if (error != CloudError::None)
-        return refuse(tTError, error == CloudError::EmailUnknown ? tMEmailUnknown : tLError);
+        return refuse(tTError, error == CloudError::EmailUnknown ? tMEmailUnknown : Alerts::failureOf(error));
     app_.alerts.tell(tBOk, app_.tr(tMEmailSent, value(Email)), visit_.guard([this] {
         visit_.after(200ms, [this] { app_.gotoScene(scene::vesklogreg, Effect::Fade, 100ms); });
     }));

@@ -21,6 +21,8 @@ enum class CloudError {
     EmailUnknown = 205,
     /// The session has been ended, here or elsewhere (a password reset ends them all).
     SessionEnded = 209,
+    /// Not the hosted service's: the server's disk is full, and it stores nothing until there is room.
+    DiskFull = 507,
 };
 
 struct CloudReply {

@@ -1,5 +1,6 @@
 #include "core/alerts.h"
 
+#include "clients/cloud_client.h"
 #include "core/text.h"
 
 namespace quimbly {
@@ -22,6 +23,10 @@ void Alerts::tell(const Wording& title, const Wording& message, Callback closed)
     ask(title, message, {text::tBOk}, [closed = std::move(closed)](int) {
         if (closed) closed();
     });
+}
+
+const Phrase& Alerts::failureOf(CloudError error) {
+    return error == CloudError::DiskFull ? text::tLDiskFull : text::tLError;
 }
 
 void Alerts::tellError(Callback closed) {

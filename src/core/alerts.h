@@ -8,6 +8,8 @@
 
 namespace quimbly {
 
+enum class CloudError;
+
 /// Alerts in the user's language. They outlive the screen that raised them, so a screen guards its handler.
 class Alerts {
 public:
@@ -24,6 +26,9 @@ public:
     void tell(const Wording& title, const Wording& message, Callback closed = {});
     /// Tells of a request that failed.
     void tellError(Callback closed = {});
+
+    /// What to tell of a request that the cloud refused, where the refusal has no words of its own.
+    static const Phrase& failureOf(CloudError error);
 
 private:
     std::string spell(const Wording& wording) const;

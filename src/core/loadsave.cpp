@@ -232,7 +232,8 @@ void LoadSave::takeBack(const UserSettings& before, const UserSettings& edited, 
         takeNames(before);
         saveSettings();
     }
-    app_.alerts.tell(text::tTError, error == CloudError::EmailTaken ? text::tLEmailTaken : text::tLError);
+    app_.alerts.tell(text::tTError,
+                     error == CloudError::EmailTaken ? text::tLEmailTaken : Alerts::failureOf(error));
 }
 
 void LoadSave::takeNames(const UserSettings& settings) {

@@ -177,6 +177,22 @@ TEST(PasswordReset, AFailureIsToldAndTheAddressStaysForTheNextTry) {
     EXPECT_THAT(refusal(phone, "images/iconrp.png"), HasSubstr("noor@example.org"));
 }
 
+TEST(PasswordReset, AServerWithAFullDiskIsToldInItsOwnWords) {
+    World world;
+    world.emailUser("Noor", "Jansen");
+    Phone& phone = on(world.addPhone(), tLLogin, scene::vesklogin);
+    phone.link.answer("/parse/1/",
+                      {507, R"({"code":507,"error":"The server's disk is full. Try again later."})"});
+    logIn(phone, "noor", World::kPassword);
+    EXPECT_EQ(phone.alert().message, phone.tr(tLDiskFull));
+    phone.answer(tBOk);
+
+    on(phone, tMForgotPassword, scene::veskresetpwd);
+    fillIn(phone, tLEmail, {"noor@example.org"});
+    EXPECT_EQ(refusal(phone, "images/iconrp.png"), phone.tr(tLDiskFull));
+    EXPECT_TRUE(phone.sees("noor@example.org"));
+}
+
 Phone& onReport(Phone& phone) {
     phone.tap("images/profile.png");
     phone.waitFor(scene::veskprofile);

@@ -181,7 +181,8 @@ void SignIn::takeEmailIdentity(const CloudUser& row) {
 }
 
 void SignIn::tellFailure(CloudError error, Callback closed) {
-    app_.alerts.tell(text::tTLogin, error == CloudError::WrongLogin ? text::tLLoginIncorrect : text::tLError,
+    app_.alerts.tell(text::tTLogin,
+                     error == CloudError::WrongLogin ? text::tLLoginIncorrect : Alerts::failureOf(error),
                      std::move(closed));
 }
 

@@ -24,6 +24,11 @@ inline constexpr Phrase tMStorageFull{
     "De opslag van je telefoon is vol, dus niet alles kon worden bewaard. Maak wat ruimte vrij.",
     "El almacenamiento de tu teléfono está lleno y no se pudo guardar todo. Libera algo de espacio."};
 
+// A request that the server refused as its disk is full.
+inline constexpr Phrase tLDiskFull{"The server's disk is full. Please try again later.",
+                                   "De schijf van de server is vol. Probeer het later opnieuw.",
+                                   "El disco del servidor está lleno. Inténtalo de nuevo más tarde."};
+
 // Removing a row from a list. N1: the row's name.
 inline constexpr Phrase tTRemove{"Remove?", "Verwijderen?", "¿Eliminar?"};
 inline constexpr Phrase tMRemove{"Remove <<N1>> from this list?", "Wil je <<N1>> uit deze lijst verwijderen?",
