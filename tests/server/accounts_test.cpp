@@ -1,3 +1,4 @@
+#include <fstream>
 #include <regex>
 
 #include "backend_fixture.h"
@@ -339,6 +340,27 @@ TEST_F(CloudAccounts, AResetLinkExpires) {
     const std::string token = resetToken("ann@example.org");
     runtime_.advance(1h);
     EXPECT_EQ(send("POST", "/reset", "password=late&token=" + token).status, 404);
+}
+
+TEST_F(CloudAccounts, AMailLeavesTheOutboxAnHourAfterItsLinkStopsWorking) {
+    signUp("ann");
+    const auto pass = [this](std::chrono::minutes span) {
+        for (auto passed = 0min; passed < span; passed += 10min) {
+            runtime_.advance(10min);
+            runtime_.finishJobs();
+        }
+    };
+    resetToken("ann@example.org");
+    // What a write that was cut off leaves.
+    std::ofstream(folder_ / "data" / "outbox" / ".20310517-093000-0123456789abcdef.eml") << "From:";
+    pass(90min);
+    EXPECT_EQ(mails(), 1) << "the draft goes, the mail stays";
+    EXPECT_EQ(cloud("POST", "/requestPasswordReset", {{"email", "ann@example.org"}}).status, 200);
+    pass(40min);
+    EXPECT_EQ(mails(), 1) << "the first has had its two hours";
+    runtime_.advance(90min);
+    restart();
+    EXPECT_EQ(mails(), 0) << "a start looks too";
 }
 
 TEST_F(CloudAccounts, ObjectIdsStartWithALetter) {

@@ -149,6 +149,8 @@ TEST_F(Realtime, ChannelsDoNotWaitForHashesOrTheDisk) {
 }
 
 TEST_F(Realtime, IdleChannelsAreFreed) {
+    // Those of the rest of the backend.
+    const size_t timers = runtime_.pendingTimers();
     Channels channels(runtime_, heldPolls_);
     const auto call =
         std::make_shared<Exchange>(Request(), Fields(), Fields(), runtime_.now(), [](Response) {});
@@ -159,7 +161,7 @@ TEST_F(Realtime, IdleChannelsAreFreed) {
     EXPECT_EQ(channels.size(), 1);
     runtime_.advance(7min);
     EXPECT_EQ(channels.size(), 0);
-    EXPECT_EQ(runtime_.pendingTimers(), 0);
+    EXPECT_EQ(runtime_.pendingTimers(), timers);
 }
 
 TEST_F(Realtime, AFloodPushesOutTheOldestMessages) {

@@ -19,6 +19,8 @@ constexpr size_t kLongestPassword = 35;
 constexpr std::chrono::hours kMailSpan(1);
 constexpr size_t kRequestsPerSender = 10;
 constexpr size_t kMailsPerMailbox = 3;
+/// How often the outbox is looked through for mails whose links no longer work.
+constexpr std::chrono::minutes kSweepPace(10);
 
 constexpr std::string_view kMail = R"(From: Quimbly <no-reply@quimbly.invalid>
 To: {email}
@@ -65,7 +67,7 @@ PasswordReset::PasswordReset(CloudApi& api, Passwords& passwords, LoginLimits& l
     : context_(api.context()),
       passwords_(passwords),
       limits_(limits),
-      outbox_(std::move(outbox)),
+      outbox_(std::move(outbox), kResetLinkLifetime),
       requestsPerSender_(kMailSpan),
       mailsPerMailbox_(kMailSpan) {
     api.open("POST", "/requestPasswordReset", [this](const Call& call) { requestMail(call); });
@@ -73,6 +75,19 @@ PasswordReset::PasswordReset(CloudApi& api, Passwords& passwords, LoginLimits& l
         context_.store.answer(call, [call](Database& db) { return showForm(db, *call); });
     });
     context_.router.add("POST", "/reset", [this](const Call& call) { setPassword(call); });
+    // Before anything is served, so not yet on the disk worker.
+    outbox_.sweep(context_.runtime.now());
+    sweepLater();
+}
+
+void PasswordReset::sweepLater() {
+    context_.runtime.after(kSweepPace, [this] {
+        const auto sweep = [this, now = context_.runtime.now()](Database&) {
+            outbox_.sweep(now);
+            return true;
+        };
+        context_.store.later(sweep, [this](std::optional<bool>) { sweepLater(); });
+    });
 }
 
 void PasswordReset::requestMail(const Call& call) {
@@ -96,11 +111,10 @@ Response PasswordReset::mailLink(Database& db, const Exchange& call, const std::
     const std::string token =
         Tokens(db, call.arrival()).issue(context_.runtime, TokenPurpose::PasswordReset, *user);
     const std::tm date = fmt::gmtime(unixSeconds(call.arrival()));
-    makePrivateFolder(outbox_);
-    writePrivateFile(outbox_ / fmt::format("{:%Y%m%d-%H%M%S}-{}.eml", date, randomHex(context_.runtime, 8)),
-                     fmt::format(kMail, fmt::arg("email", user->email), fmt::arg("date", date),
-                                 fmt::arg("username", user->username), fmt::arg("url", context_.publicUrl),
-                                 fmt::arg("token", token)));
+    outbox_.post(call.arrival(), randomHex(context_.runtime, 8),
+                 fmt::format(kMail, fmt::arg("email", user->email), fmt::arg("date", date),
+                             fmt::arg("username", user->username), fmt::arg("url", context_.publicUrl),
+                             fmt::arg("token", token)));
     return {.body = "{}"};
 }
 

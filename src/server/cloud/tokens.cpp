@@ -8,7 +8,6 @@ namespace quimbly::server {
 namespace {
 
 constexpr std::chrono::hours kSignInLifetime = std::chrono::days(365);
-constexpr std::chrono::hours kResetLifetime(1);
 
 }  // namespace
 
@@ -17,7 +16,7 @@ std::string Tokens::issue(Runtime& runtime, TokenPurpose purpose, const User& us
     const std::string token = (signIn ? "r:" : "") + randomHex(runtime, 32);
     Query(db_, "DELETE FROM tokens WHERE user = ? AND expires <= ?", user.id, unixSeconds(now_)).run();
     Query(db_, "INSERT INTO tokens VALUES (?, ?, ?, ?)", fingerprint(token), static_cast<int>(purpose),
-          user.id, unixSeconds(now_ + (signIn ? kSignInLifetime : kResetLifetime)))
+          user.id, unixSeconds(now_ + (signIn ? kSignInLifetime : kResetLinkLifetime)))
         .run();
     return token;
 }

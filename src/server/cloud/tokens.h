@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,9 @@ namespace quimbly::server {
 
 /// The tokens that stand for a user. The values are stored.
 enum class TokenPurpose { SignIn = 0, PasswordReset = 1 };
+
+/// How long the link in a password-reset mail works.
+inline constexpr std::chrono::hours kResetLinkLifetime(1);
 
 class Tokens {
 public:
