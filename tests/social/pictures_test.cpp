@@ -53,6 +53,24 @@ TEST_F(Crowd, OnlyThePicturesOfTheRowsInViewAreFetchedAFewAtATime) {
     EXPECT_LE(pictureRequests(), 8u) << "a screenful";
 }
 
+TEST_F(Crowd, APictureThatCouldNotBeFetchedIsAskedForAgainOnlyAfterAWhile) {
+    ada.link.answer("/files/stranger", {404, "gone"});
+    const auto revisit = [&] {
+        ada.app().gotoScene(scene::veskfbfriends, Effect::SlideLeft, 200ms);
+        world.run(1s);
+        ada.app().gotoScene(scene::veskopen, Effect::SlideRight, 200ms);
+        world.run(2s);
+    };
+    revisit();
+    const size_t asked = pictureRequests();
+    EXPECT_GT(asked, 0u);
+    revisit();
+    EXPECT_EQ(pictureRequests(), asked);
+    world.run(PictureDownloads::kRetryAfter);
+    revisit();
+    EXPECT_EQ(pictureRequests(), 2 * asked);
+}
+
 TEST_F(Crowd, ThePicturesStayWithinTheCachesBudget) {
     ada.link.answer("/files/stranger", {200, "\xFF\xD8\xFF" + std::string(400 << 10, 'x')});
     for (int number = 0; number < 200; ++number) {
