@@ -114,12 +114,13 @@ Figures asAvatar(Offscreen& screen, const std::string& bytes) {
     const Person stranger{"stranger",        "stranger", "Stranger",
                           "Stranger Danger", "stranger", LoginType::Email};
     disk.files.write(FileHandling::pictureOf(stranger), bytes);
-    ada.app().recentLists.updateVeskes(RecentEntry::of(stranger, EntryType::Held, ada.state().serverTime));
     Watched watched(screen, ada);
     world.run(1s);
     const double before = residentAfterTrim();
 
-    Figures figures;
+    // The home screen shows the row at once, and again at every visit.
+    ada.app().recentLists.updateVeskes(RecentEntry::of(stranger, EntryType::Held, ada.state().serverTime));
+    Figures figures{.longestFrameMs = Watched::longestFrame(world, 3s)};
     for (int visit = 0; visit < 2; ++visit) {
         openHome(world, ada);
         figures.longestFrameMs = std::max(figures.longestFrameMs, Watched::longestFrame(world, 3s));
@@ -154,7 +155,7 @@ Figures asVeskPhoto(Offscreen& screen, const std::string& bytes) {
     const double before = residentAfterTrim();
 
     ada.tap(ada.app().dim.playArea().centre());
-    Figures figures{.longestFrameMs = Watched::longestFrame(world, 3s)};
+    Figures figures{.longestFrameMs = Watched::longestFrame(world, 10s)};
     if (!sent || bram.link.sentTo("photos.test").empty()) throw std::runtime_error("the photo was not sent");
     ada.leaveVesk();
     world.run(20s);
