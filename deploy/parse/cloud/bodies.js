@@ -5,6 +5,7 @@
 import express from 'express';
 
 import { refuse } from './api.js';
+import { DISK_FULL } from './database.js';
 
 export const LARGEST_BODY = '16mb';
 /** As deep as `quimbly-server` takes; what phones send is nested three deep at most. */
@@ -32,7 +33,9 @@ function checkStorable(body) {
 
 /** Answers a refusal of the cloud, or of a parser of express, with its code; leaves anything else to `next`. */
 export function answerRefusal(error, request, response, next) {
-  if (error instanceof Parse.Error) return response.status(400).json({ code: error.code, error: error.message });
+  if (error instanceof Parse.Error) {
+    return response.status(error.code === DISK_FULL ? 507 : 400).json({ code: error.code, error: error.message });
+  }
   if (error.type === 'entity.too.large') {
     return response.status(413).json({ code: Parse.Error.OBJECT_TOO_LARGE, error: 'The request is too large.' });
   }

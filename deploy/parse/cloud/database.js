@@ -18,12 +18,23 @@ const tagFor =
 
 export const sql = tagFor(pool);
 
+/** Not one of Parse Server's codes: quimbly-server's for a write that finds the disk full. */
+export const DISK_FULL = 507;
+/** PostgreSQL's code for a disk with no room left. */
+const POSTGRES_DISK_FULL = '53100';
+
+/** A refusal as quimbly-server words it, for a disk that is full; PostgreSQL's own words name one of its files. */
+const refusalFor = error =>
+  error?.code === POSTGRES_DISK_FULL
+    ? new Parse.Error(DISK_FULL, "The server's disk is full. Try again later.")
+    : error;
+
 /** Runs statements that take no parameters, as definitions do. */
 export const runDefinitions = async text => {
   await pool.query(text);
 };
 
-/** Gives `work` a tag of its own, and undoes what it did with that if it throws. */
+/** Gives `work` a tag of its own, and undoes what it did with that if it throws. A full disk is refused as such. */
 export async function transaction(work) {
   const connection = await pool.connect();
   try {
@@ -33,7 +44,7 @@ export async function transaction(work) {
     return result;
   } catch (error) {
     await connection.query('ROLLBACK');
-    throw error;
+    throw refusalFor(error);
   } finally {
     connection.release();
   }
