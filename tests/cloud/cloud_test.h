@@ -32,6 +32,7 @@ enum Code {
     kNotThatUser = 206,
     kBadToken = 209,
     kUnsupportedLogin = 252,
+    kDiskFull = 507,
 };
 
 struct Answer {

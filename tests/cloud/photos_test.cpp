@@ -1,5 +1,11 @@
 #include "cloud/cloud_test.h"
 
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <random>
 #include <thread>
 
 namespace quimbly::test {
@@ -137,6 +143,65 @@ TEST_F(CloudPhotos, TheFileServerIsReachedOverTlsWhenTheCloudIs) {
     User& ann = stranger();
     EXPECT_EQ(FileServerClient(ann.engine.network, settings_, ann.cloud).fileUrl("a.jpg"),
               "https://files.example.org/files/a.jpg");
+}
+
+/// With the photos on a small disk that the test can fill: for a quimbly-server of its own, the disk of all
+/// its data; for another, the one that QUIMBLY_TEST_SMALL_DISK names, as the script that runs these tests
+/// against Parse Server gives the photos' table.
+class CloudFullDisk : public CloudTest {
+protected:
+    void SetUp() override {
+        if (const char* const given = std::getenv("QUIMBLY_TEST_SMALL_DISK")) {
+            disk_ = given;
+        } else if (ownServer_) {
+            std::filesystem::create_directories(ownServer_->dataDir());
+            if (mount("quimbly", ownServer_->dataDir().c_str(), "tmpfs", 0, "size=64m") != 0)
+                GTEST_SKIP() << "cannot mount a small disk: " << std::strerror(errno);
+            mounted_ = true;
+            ownServer_->restart();
+            settings_ = readSettings(ownServer_->settingsFile());
+            disk_ = ownServer_->dataDir();
+        } else {
+            GTEST_SKIP() << "no small disk to fill";
+        }
+    }
+    void TearDown() override {
+        if (!mounted_) return;
+        ownServer_->kill();
+        umount2(ownServer_->dataDir().c_str(), MNT_DETACH);
+    }
+
+    /// Takes all the room that is left.
+    void fill() const {
+        std::ofstream filler(disk_ / "filler", std::ios::binary);
+        const std::string block(64 << 10, 'f');
+        while (filler.write(block.data(), block.size())) {
+        }
+    }
+    void makeRoom() const { std::filesystem::remove(disk_ / "filler"); }
+
+    std::filesystem::path disk_;
+    bool mounted_ = false;
+};
+
+TEST_F(CloudFullDisk, APhotoIsRefusedInPlainWordsUntilThereIsRoom) {
+    User& ann = newUser();
+    // As a real photo does not shrink much when stored.
+    std::mt19937 random(7);
+    std::string photo = "\xFF\xD8";
+    for (int i = 0; i < 3'000'000; ++i) photo += static_cast<char>(random());
+    const auto upload = [&] { return ann.forgeBody("POST", "/files/pic.jpg", photo); };
+    EXPECT_EQ(upload().code, kOk);
+
+    fill();
+    // What a store had given up before may still hold one or two.
+    Answer refused{kOk, {}};
+    for (int i = 0; i < 8 && refused.code == kOk; ++i) refused = upload();
+    EXPECT_EQ(refused.code, kDiskFull);
+    EXPECT_EQ(refused.body["error"], "The server's disk is full. Try again later.");
+
+    makeRoom();
+    EXPECT_EQ(upload().code, kOk);
 }
 
 }  // namespace
