@@ -479,6 +479,17 @@ TEST_F(FullServer, ConnectionsThatAreClosingKeepNobodyOut) {
     for (int i = 0; i < 5; ++i) EXPECT_THAT(rest(open(clockRequest_)), StartsWith("HTTP/1.1 200")) << i;
 }
 
+TEST_F(FullServer, HeadersThatTrickleInKeepNobodyOut) {
+    // Never idle, as each has sent the first byte of a header.
+    std::vector<tcp::socket> trickling;
+    for (int i = 0; i < 120; ++i) trickling.push_back(open("G", i % 3 ? "127.0.0.2" : "127.0.0.3"));
+    std::this_thread::sleep_for(100ms);
+    for (int i = 0; i < 5; ++i) EXPECT_THAT(rest(open(clockRequest_)), StartsWith("HTTP/1.1 200")) << i;
+    int closed = 0;
+    for (tcp::socket& socket : trickling) closed += closedWithin(socket, 0ms);
+    EXPECT_GT(closed, 0);
+}
+
 TEST_F(FullServer, PollsHeldFromManyAddressesCannotKeepOutALogin) {
     tcp::socket vesk = open(longPoll("vesk"));
     std::vector<tcp::socket> held;

@@ -126,6 +126,23 @@ TEST(Occupancy, ThoseClosingGiveWayBeforeThoseWaitingForARequest) {
     EXPECT_NE(e, nullptr);
 }
 
+TEST(Occupancy, AtTheLimitTheAddressThatHoldsTheMostGivesWay) {
+    Occupancy occupancy({.perAddress = 0, .total = 4});
+    std::vector<std::string> closed;
+    std::vector<std::unique_ptr<Occupancy::Seat>> seats;
+    for (const char* address : {"a", "a", "b", "a"}) {
+        seats.push_back(occupancy.enter(address));
+        const std::string name = address + std::to_string(seats.size());
+        seats.back()->evictable([&closed, name] { closed.push_back(name); });
+    }
+    auto c = occupancy.enter("c");
+    ASSERT_NE(c, nullptr);
+    EXPECT_THAT(closed, ElementsAre("a1")) << "the oldest of the address that holds the most";
+    EXPECT_EQ(occupancy.enter("a"), nullptr) << "it holds the most still";
+    EXPECT_NE(occupancy.enter("d"), nullptr);
+    EXPECT_THAT(closed, ElementsAre("a1", "a2"));
+}
+
 TEST(Occupancy, BehindAProxyOnlyTheTotalIsBounded) {
     Occupancy occupancy({.perAddress = 0, .total = 3});
     std::vector<std::unique_ptr<Occupancy::Seat>> seats;

@@ -101,6 +101,11 @@ public:
     ~Connection() { commons_.spareMemory.released(largestHeld_); }
 
     void start() {
+        seat_->evictable([weak = weak_from_this(), executor = socket_.get_executor()] {
+            asio::post(executor, [weak] {
+                if (const auto self = weak.lock()) self->close();
+            });
+        });
         expectRequest(kPatience);
         read();
     }

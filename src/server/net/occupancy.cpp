@@ -11,9 +11,30 @@ void Occupancy::State::leaveQueue(Seat& seat) {
     seat.close_ = nullptr;
 }
 
+void Occupancy::State::leaveEvictable(Seat& seat) {
+    if (!std::exchange(seat.evictable_, false)) return;
+    const auto seats = evictable.find(seat.address_);
+    seats->second.erase(seat.ofAddress_);
+    if (seats->second.empty()) evictable.erase(seats);
+    seat.evict_ = nullptr;
+}
+
+std::function<void()> Occupancy::State::evictFromTheMost(const std::string& newcomer) {
+    auto most = evictable.end();
+    for (auto seats = evictable.begin(); seats != evictable.end(); ++seats) {
+        if (most == evictable.end() || seats->second.size() > most->second.size()) most = seats;
+    }
+    if (most == evictable.end() || most->first == newcomer) return nullptr;
+    Seat& oldest = *most->second.front();
+    std::function<void()> evict = std::move(oldest.evict_);
+    leaveEvictable(oldest);
+    return evict;
+}
+
 Occupancy::Seat::~Seat() {
     const std::scoped_lock lock(state_->mutex);
     state_->leaveQueue(*this);
+    state_->leaveEvictable(*this);
     --state_->total;
     if (--state_->byAddress[address_] == 0) state_->byAddress.erase(address_);
 }
@@ -39,6 +60,15 @@ void Occupancy::Seat::closing(std::function<void()> close) {
 void Occupancy::Seat::busy() {
     const std::scoped_lock lock(state_->mutex);
     state_->leaveQueue(*this);
+}
+
+void Occupancy::Seat::evictable(std::function<void()> close) {
+    const std::scoped_lock lock(state_->mutex);
+    state_->leaveEvictable(*this);
+    evictable_ = true;
+    evict_ = std::move(close);
+    std::list<Seat*>& seats = state_->evictable[address_];
+    ofAddress_ = seats.insert(seats.end(), this);
 }
 
 std::unique_ptr<Occupancy::Seat> Occupancy::enter(const std::string& address,
@@ -70,7 +100,15 @@ std::unique_ptr<Occupancy::Seat> Occupancy::enter(const std::string& address,
     } else if (near && answerAHeldPoll && answerAHeldPoll()) {
         full = false;
     }
-    if (full) return nullptr;
+    if (full) {
+        std::function<void()> evict;
+        {
+            const std::scoped_lock lock(state_->mutex);
+            evict = state_->evictFromTheMost(address);
+        }
+        if (!evict) return nullptr;
+        evict();
+    }
     {
         const std::scoped_lock lock(state_->mutex);
         ++state_->byAddress[address];

@@ -12,7 +12,9 @@ namespace quimbly::server {
 
 /// Counts the open connections, by address and in all. Near the limit of all, each new connection is made
 /// room for: by closing one that waits for nothing but a next request, the longest waiting first, or else by
-/// having a long poll answered early, which ends its connection. Seats may live on different threads.
+/// having a long poll answered early, which ends its connection; and at the limit, by closing one of the
+/// address that holds the most, so that connections kept busy, as by a header that trickles in, cannot
+/// keep everybody else out. Seats may live on different threads.
 class Occupancy {
     struct State;
 
@@ -37,6 +39,8 @@ public:
         /// make room before any that waits for a request, so that a crowd of them keeps out neither.
         void closing(std::function<void()> close);
         void busy();
+        /// How the connection is closed, on any thread, when its address holds the most at the limit.
+        void evictable(std::function<void()> close);
 
     private:
         friend class Occupancy;
@@ -47,6 +51,9 @@ public:
         bool closing_ = false;  ///< of those that are idle
         std::list<Seat*>::iterator queued_;
         std::function<void()> close_;
+        bool evictable_ = false;
+        std::list<Seat*>::iterator ofAddress_;  ///< among the evictable of its address
+        std::function<void()> evict_;
     };
 
     explicit Occupancy(Limits limits) : state_(std::make_shared<State>(limits)) {}
@@ -66,11 +73,17 @@ private:
         explicit State(Limits given) : limits(given) {}
         void leaveQueue(Seat& seat);
         void queue(Seat& seat, std::function<void()> close, bool first);
+        void leaveEvictable(Seat& seat);
+        /// How to close one connection of the address that has the most that may be closed, unless that is
+        /// `newcomer`'s; nothing when there is none.
+        std::function<void()> evictFromTheMost(const std::string& newcomer);
 
         const Limits limits;
         mutable std::mutex mutex;
         size_t total = 0;
         std::map<std::string, size_t, std::less<>> byAddress;
+        /// Of each address, those that have not been closed to make room yet, the oldest first.
+        std::map<std::string, std::list<Seat*>, std::less<>> evictable;
         std::list<Seat*> idle;  ///< those that are closing, then the longest waiting first
     };
 
