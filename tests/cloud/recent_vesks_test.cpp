@@ -78,6 +78,10 @@ TEST_F(CloudRecentVesks, TheReceiverAloneGetsEachRowOldestFirstUntilItIsFiled) {
         << "what was not named as filed comes again";
     EXPECT_THAT(column(carmen_.resultOf("getveskesio", {{"filed", names}}), "message"), ElementsAre("by id"));
     EXPECT_THAT(column(carmen_.resultOf("getveskesio", {{"filed", names}}), "message"), ElementsAre("by id"));
+    // A fetch names no more rows than could wait, and as many again.
+    Json many(2000, "nothing");
+    many.push_back(rows[2]["objectId"]);
+    EXPECT_THAT(column(carmen_.resultOf("getveskesio", {{"filed", many}}), "message"), ElementsAre("by id"));
     EXPECT_THAT(column(carmen_.resultOf("getveskesio", {{"filed", {rows[2]["objectId"]}}}), "message"),
                 IsEmpty());
 }

@@ -18,6 +18,8 @@ const WAITING_ROWS = 100;
 /** What may wait for one receiver from everybody: four full replies, or ten senders' full rooms. */
 const WAITING_BYTES_IN_ALL = 4 * LARGEST_FETCH;
 const WAITING_ROWS_IN_ALL = 10 * WAITING_ROWS;
+/** What a fetch may name as filed: all that may wait, and as much again of rows gone meanwhile. */
+const MOST_NAMED = 2 * WAITING_ROWS_IN_ALL;
 
 /** The ids that an anonymous sender goes by. */
 const ANONYMOUS_ID = 'B';
@@ -214,7 +216,7 @@ const sizeClassOf = row => (row.bytes <= 64 << 10 ? 0 : row.bytes <= 1 << 20 ? 1
  */
 define('getveskesio', (caller, { filed }) =>
   transaction(async run => {
-    const names = Array.isArray(filed) ? filed.filter(name => typeof name === 'string') : [];
+    const names = Array.isArray(filed) ? filed.slice(0, MOST_NAMED).filter(name => typeof name === 'string') : [];
     if (names.length) {
       await run`
         UPDATE vesk_photos SET expires = greatest(expires, now() + ${HANDED_OUT_LIFETIME}::interval)

@@ -2,6 +2,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "server/base/text.h"
@@ -29,6 +30,8 @@ constexpr int64_t kWaitingRows = 100;
 /// What may wait for one receiver from everybody: four full replies, or ten senders' full rooms.
 constexpr int64_t kWaitingBytesInAll = 4 * kLargestFetch;
 constexpr int64_t kWaitingRowsInAll = 10 * kWaitingRows;
+/// What a fetch may name as filed: all that may wait, and as much again of rows gone meanwhile.
+constexpr int64_t kMostNamed = 2 * kWaitingRowsInAll;
 
 /// The ids that an anonymous sender goes by.
 constexpr std::string_view kAnonymousId = "B";
@@ -262,7 +265,9 @@ size_t replySize(const std::vector<TakenRow>& rows) {
 void forgetFiled(Database& db, const std::string& receiver, const Json& filed, Time now) {
     if (!filed.is_array()) return;
     const int64_t playBy = unixSeconds(now + kHandedOutPhotoLifetime);
-    for (const Json& name : filed) {
+    // No more can wait, so the rest name nothing, and are not looked for.
+    const size_t names = std::min(filed.size(), static_cast<size_t>(kMostNamed));
+    for (const Json& name : std::span(filed.get_ref<const Json::array_t&>()).first(names)) {
         if (!name.is_string()) continue;
         Query found(db, "SELECT position FROM recent_vesks WHERE receiver = ? AND object_id = ?", receiver,
                     name.get<std::string>());
