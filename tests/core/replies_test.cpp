@@ -86,8 +86,8 @@ TEST_F(HugeReplies, AFullInboxArrivesAndALargerPollIsDropped) {
     bram.app().push.addTag({.tag = "news", .token = token});
     world.run(1s);
 
-    // Held up on the way, the first answer leaves the other 99 pushes, of the longest kind, to the next
-    // polls, which hand them over a few at a time.
+    // Held up on the way, the first answer leaves the other 99 pushes to the next polls, which hand them over
+    // a few at a time. They are as many as wait for a device, and together nearly as large.
     bram.link.holdUp = [](const HttpRequest& request) {
         return request.url.find("/poll") != std::string::npos ? 2s : 0ms;
     };
@@ -97,7 +97,7 @@ TEST_F(HugeReplies, AFullInboxArrivesAndALargerPollIsDropped) {
                              {"payload", {{"custom", {{"text", std::move(text)}}}}}},
                             {});
     };
-    for (int n = 0; n < 100; ++n) push(std::string((16 << 10) - 100, 'x'));
+    for (int n = 0; n < 100; ++n) push(std::string(500, 'x'));
     ASSERT_TRUE(world.runUntil([&] { return arrived.size() == 100; }, 30s));
     bram.link.holdUp = nullptr;
 

@@ -18,11 +18,20 @@ protected:
     }
 
     int push(const std::string& text, const Json& tags = {"ann"}, const char* secret = "pbSecretId") {
-        const Json body = {{"platform", {0, 1}},
-                           {"msg", text},
-                           {"badge", "+1"},
-                           {"tags", tags},
-                           {"payload", {{"alert", text}, {"sound", "ta.mp3"}, {"custom", {{"ttype", "T"}}}}}};
+        return sendPush({{"platform", {0, 1}},
+                         {"msg", text},
+                         {"badge", "+1"},
+                         {"tags", tags},
+                         {"payload", {{"alert", text}, {"sound", "ta.mp3"}, {"custom", {{"ttype", "T"}}}}}},
+                        secret);
+    }
+
+    /// With the text only once in the body, so that it may take nearly all of it.
+    int pushMessage(const std::string& text, const Json& tags) {
+        return sendPush({{"msg", text}, {"badge", "+1"}, {"tags", tags}});
+    }
+
+    int sendPush(const Json& body, const char* secret = "pbSecretId") {
         return send("POST", "/push/push/all", body.dump(),
                     {{"x-pushbots-appid", setting("pbAppId")}, {"x-pushbots-secret", setting(secret)}})
             .status;
@@ -98,30 +107,74 @@ TEST_F(PushDelivery, APushToACrowdOfDevicesTakesTurnsWithOthersOnTheDisk) {
     }
 }
 
-// Devices that poll again with their first cursor confirm nothing, and keep all that they were sent.
-TEST_F(PushDelivery, WhatWaitsForAllDevicesIsBounded) {
+// A device that polls again with its first cursor confirms nothing, and is handed what waits again and again.
+TEST_F(PushDelivery, WhatWaitsForADeviceAndWhatOneAnswerHandsItAreBounded) {
+    const Pending greeting = poll();
+    pollAfter(greeting);
+    for (int n = 0; n < 120; ++n) push("small" + std::to_string(n));
+    const Pending again = pollAfter(greeting);
+    EXPECT_THAT(alerts(again), AllOf(SizeIs(20), Contains("small20"), Contains("small39")))
+        << "the newest 100 wait, and the oldest of them come first";
+    EXPECT_THAT(alerts(pollAfter(again)), AllOf(SizeIs(20), Contains("small40"), Contains("small59")));
+
+    change("/register", "keeper");
+    change("/tag", "keeper", {{"tag", "large"}});
+    const Pending first = poll("", "keeper");
+    pollAfter(first);
+    const std::string large(15'000, 'x');
+    for (int n = 0; n < 10; ++n) ASSERT_EQ(pushMessage(large + std::to_string(n), {"large"}), 200);
+    std::vector<std::string> handed;
+    for (Pending answer = first;;) {
+        answer = poll("?after=" + answer.json()["cursor"].dump(), "keeper");
+        if (!answer.answered()) break;
+        EXPECT_LE(answer.answer->value().body.size(), large.size() + 100) << "one at a time";
+        for (const std::string& alert : alerts(answer)) handed.push_back(alert.substr(large.size()));
+    }
+    EXPECT_THAT(handed, ElementsAre("6", "7", "8", "9")) << "as many of the newest as fit in 64 KiB";
+}
+
+TEST_F(PushDelivery, WhatWaitsForAllDevicesIsBoundedAndTheHeaviestGiveWay) {
     const auto device = [](int n) { return "keeper" + std::to_string(n); };
-    for (int n = 0; n < 300; ++n) {
+    // Each keeps 60 KB, within its own bound; together they would keep 72 MB.
+    constexpr int kKeepers = 1200;
+    for (int n = 0; n < kKeepers; ++n) {
         peer_ = fmt::format("198.51.{}.{}", n / 20, n % 20);
         change("/register", device(n));
         change("/tag", device(n), {{"tag", "keepers"}});
         poll("?after=0", device(n));
     }
-    const auto keptFor = [&](int n) { return poll("?after=0", device(n)); };
-    // Each push's text comes twice in its body, which is at most 16 KiB.
-    const std::string large(7'000, 'x');
-    const Pending phone = pollAfter(poll());
-    for (int n = 0; n < 40; ++n) ASSERT_EQ(push(large + std::to_string(n), {"keepers"}), 200);
+    peer_ = "192.0.2.1";
+    const Pending phone = poll();
     push("for the phone");
+    const std::string large(15'000, 'x');
+    for (int n = 0; n < 5; ++n) ASSERT_EQ(pushMessage(large + std::to_string(n), {"keepers"}), 200);
+    // Past the bound, as it is within one of these of it.
+    ASSERT_EQ(pushMessage(large + "again", {"ann"}), 200);
+
+    // Read as they come rather than as JSON, since together they are large.
     size_t waiting = 0;
-    for (int n = 0; n < 300; ++n) {
-        const Pending kept = keptFor(n);
-        ASSERT_TRUE(kept.answered()) << n;
-        waiting += kept.answer->value().body.size();
-        EXPECT_THAT(alerts(kept).back(), EndsWith("39")) << "the newest are kept";
+    for (int n = 0; n < kKeepers; ++n) {
+        peer_ = fmt::format("198.51.{}.{}", n / 20, n % 20);
+        std::string last;
+        for (std::string cursor = "0";;) {
+            const Pending answer = poll("?after=" + cursor, device(n));
+            if (!answer.answered()) {
+                answer.hangUp();
+                break;
+            }
+            last = answer.answer->value().body;
+            waiting += last.size();
+            cursor = last.substr(10, last.find(',') - 10);
+        }
+        ASSERT_THAT(last, HasSubstr("x4\"")) << n << ": the newest are kept";
     }
-    EXPECT_LE(waiting, (64u << 20) + 300 * 64) << "all that waits, with each answer's cursor";
-    EXPECT_THAT(alerts(poll("?after=0")), ElementsAre("for the phone"));
+    EXPECT_LE(waiting, (64u << 20) + kKeepers * 4 * 32) << "with the cursor of each answer";
+    peer_ = "192.0.2.1";
+    const Pending back = pollAfter(phone);
+    ASSERT_TRUE(back.answered()) << "the phone's push is gone";
+    std::vector<std::string> ends;
+    for (const std::string& alert : alerts(back)) ends.push_back(alert.substr(alert.size() - 5));
+    EXPECT_THAT(ends, ElementsAre("phone", "again")) << "kept while the phone was away";
 }
 
 TEST_F(PushDelivery, ADeviceThatIsNotListeningOnlyHasItsBadgeRaised) {

@@ -1,5 +1,6 @@
 #include "server/push/inboxes.h"
 
+#include <iterator>
 #include <utility>
 
 #include <fmt/format.h>
@@ -13,13 +14,30 @@ using namespace std::chrono_literals;
 
 constexpr auto kLongestHold = 60s;
 constexpr auto kGrace = 5s;
-/// What waits for one device, which is also the most that one answer holds: as many of the largest as a
-/// phone takes in one answer, and many times what it is sent between two polls.
+/// What waits for one device: many times what a phone is sent between two polls. Pushes of the app hold a few
+/// hundred bytes, so the count is what bounds them; the bytes bound the few large ones that anyone may send.
 constexpr size_t kMostUnconfirmed = 100;
+constexpr size_t kMostUnconfirmedBytes = 64 << 10;
+/// One answer holds the oldest of them, as many as a phone takes at once and no more than an answer that is
+/// too small to count against the room for answers; but always one, which may be a little larger.
+constexpr size_t kMostPerAnswer = 20;
+constexpr size_t kLargestAnswer = 16 << 10;
 /// What waits for all devices together; past it, the device that has the most waiting loses its oldest.
 constexpr size_t kMostBytesInAll = 64 << 20;
 
+constexpr std::string_view kBadge = R"({"badge":)";
+
 }  // namespace
+
+size_t Notification::size() const {
+    return kBadge.size() + fmt::formatted_size("{}", badge) + rest->size();
+}
+
+void Notification::appendTo(std::string& json) const {
+    fmt::format_to(std::back_inserter(json), "{}{},", kBadge, badge);
+    // Past the rest's opening brace, which is never empty: it holds the alert, the sound and the keys.
+    json.append(*rest, 1);
+}
 
 bool Inboxes::poll(const std::string& device, std::optional<int64_t> after, const Call& call) {
     if (!call->awaited()) return true;
@@ -55,15 +73,18 @@ bool Inboxes::poll(const std::string& device, std::optional<int64_t> after, cons
     return true;
 }
 
-void Inboxes::deliver(const std::string& device, std::string notification) {
-    if (!listening(device)) return;
-    Inbox& inbox = inboxes_.at(device);
+void Inboxes::deliver(const std::string& device, const Notification& notification) {
+    const auto found = inboxes_.find(device);
+    if (found == inboxes_.end()) return;
+    Inbox& inbox = found->second;
     ++inbox.cursor;
     const size_t before = inbox.bytes;
     inbox.bytes += notification.size();
-    inbox.unconfirmed.push_back(std::move(notification));
+    inbox.unconfirmed.push_back(notification);
     recount(device, inbox, before);
-    if (inbox.unconfirmed.size() > kMostUnconfirmed) dropOldest(device, inbox);
+    while (inbox.unconfirmed.size() > kMostUnconfirmed || inbox.bytes > kMostUnconfirmedBytes) {
+        dropOldest(device, inbox);
+    }
     while (bytes_ > kMostBytesInAll) {
         const std::string heaviest = holding_.rbegin()->second;
         dropOldest(heaviest, inboxes_.at(heaviest));
@@ -88,9 +109,18 @@ void Inboxes::answer(const std::string& device, bool early) {
     Inbox& inbox = inboxes_.at(device);
     std::exchange(inbox.timer, runtime_.after(kGrace, [this, device] { close(device); }))();
     inbox.place = {};
+    std::string notifications;
+    size_t handed = 0;
+    for (const Notification& notification : inbox.unconfirmed) {
+        if (handed == kMostPerAnswer) break;
+        if (handed > 0 && notifications.size() + 1 + notification.size() > kLargestAnswer) break;
+        if (handed++ > 0) notifications += ',';
+        notification.appendTo(notifications);
+    }
+    // The cursor numbers the last one handed, so that the device asks for those after it.
+    const int64_t cursor = inbox.cursor - std::ssize(inbox.unconfirmed) + static_cast<int64_t>(handed);
     std::exchange(inbox.held, nullptr)
-        ->answer({.body = fmt::format(R"({{"cursor":{},"notifications":[{}]}})", inbox.cursor,
-                                      fmt::join(inbox.unconfirmed, ",")),
+        ->answer({.body = fmt::format(R"({{"cursor":{},"notifications":[{}]}})", cursor, notifications),
                   .lastOnConnection = early});
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -12,6 +13,16 @@
 #include "server/runtime.h"
 
 namespace quimbly::server {
+
+/// A push as each of its devices is handed it: the same for all but the badge, and so kept once for all.
+struct Notification {
+    std::shared_ptr<const std::string> rest;  ///< a JSON object of all but the badge
+    int64_t badge = 0;
+
+    /// Its length as JSON.
+    size_t size() const;
+    void appendTo(std::string& json) const;
+};
 
 /// The devices that are listening. A device listens while its poll is held, and for a moment after each
 /// answer so that nothing is lost before its next poll.
@@ -26,13 +37,13 @@ public:
     /// waiting polls.
     bool poll(const std::string& device, std::optional<int64_t> after, const Call& call);
 
-    /// `notification` is JSON. A device that is not listening misses it.
-    void deliver(const std::string& device, std::string notification);
+    /// A device that is not listening misses it.
+    void deliver(const std::string& device, const Notification& notification);
 
 private:
     struct Inbox {
-        std::deque<std::string> unconfirmed;
-        size_t bytes = 0;    ///< of those unconfirmed
+        std::deque<Notification> unconfirmed;
+        size_t bytes = 0;    ///< of those unconfirmed, as JSON
         int64_t cursor = 0;  ///< the number of the newest notification
         Call held;
         HeldPolls::Place place;  ///< of the poll held

@@ -78,14 +78,16 @@ constexpr DeviceChange kDeviceChanges[] = {
 constexpr int64_t kDevicesAtOnce = 1000;
 constexpr size_t kMostTags = 16;
 
-Json notificationOf(const Json& push) {
+/// All of a push's notification but the badge, as JSON.
+std::shared_ptr<const std::string> notificationOf(const Json& push) {
     const Json& payload = memberOf(push, "payload");
     const Json& custom = memberOf(payload, "custom");
-    return {
+    return std::make_shared<const std::string>(Json{
         {"alert", payload.contains("alert") ? textOf(payload, "alert") : textOf(push, "msg")},
         {"sound", textOf(payload.contains("sound") ? payload : push, "sound")},
         {"custom", custom.is_object() ? custom : Json::object()},
-    };
+    }
+                                                   .dump());
 }
 
 }  // namespace
@@ -94,7 +96,7 @@ Json notificationOf(const Json& push) {
 struct PushUnderWay {
     Json tags;
     bool raise = false;
-    Json notification;
+    std::shared_ptr<const std::string> notification;
     size_t tag = 0;
     std::string after;
 };
@@ -196,8 +198,7 @@ void PushService::sendOn(const Call& call, const std::shared_ptr<PushUnderWay>& 
             } else {
                 push->after = badges.back().first;
                 for (const auto& [device, badge] : badges) {
-                    push->notification["badge"] = badge;
-                    inboxes_.deliver(device, push->notification.dump());
+                    inboxes_.deliver(device, {.rest = push->notification, .badge = badge});
                 }
             }
             sendOn(call, push);
