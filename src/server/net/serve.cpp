@@ -81,26 +81,37 @@ constexpr BodyLimits kAnswerLimits{
 /// The descriptors that the server may open for a moment beside those it holds: a mail, a file of the demo,
 /// SQLite's temporary files, and the connection that is accepted only to be closed.
 constexpr size_t kSpareDescriptors = 16;
+/// What the server holds itself with four network threads, what it keeps to spare, and a few connections.
+constexpr rlim_t kFewestDescriptors = 48;
 /// How long a stop waits for the answers to the requests taken.
 constexpr auto kStopGrace = 5s;
 /// How often a stop looks for what is left to answer.
 constexpr auto kStopPace = 20ms;
 
-size_t descriptorsOpen() {
-    const std::filesystem::path own = "/proc/self/fd";
+struct TooFewDescriptors : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// Nothing when there is not even a descriptor free to count them with.
+std::optional<size_t> descriptorsOpen() {
+    std::error_code full;
+    const std::filesystem::directory_iterator own("/proc/self/fd", full);
+    if (full) return std::nullopt;
     // Less the one with which the folder is read.
-    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(own), {})) - 1;
+    return static_cast<size_t>(std::distance(own, {})) - 1;
 }
 
 /// As many connections as the open-file limit leaves room for beside what the server holds now.
 size_t connectionBudget() {
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0) throw std::runtime_error("cannot read the open-file limit");
-    const size_t own = descriptorsOpen() + kSpareDescriptors;
+    const size_t held = descriptorsOpen().value_or(limit.rlim_cur);
+    const size_t own = held + kSpareDescriptors;
     if (limit.rlim_cur <= own) {
-        throw std::runtime_error(
-            fmt::format("the open-file limit of {} leaves no room for connections beside the server's own {}",
-                        limit.rlim_cur, own));
+        throw TooFewDescriptors(fmt::format(
+            "the open-file limit of {} leaves no room for connections beside the {} that the server "
+            "holds and {} to spare",
+            limit.rlim_cur, held, kSpareDescriptors));
     }
     return limit.rlim_cur - own;
 }
@@ -222,7 +233,7 @@ void raiseOpenFileLimit() {
 
 }  // namespace
 
-void serve(const ListenAddress& address, BackendOptions options, const NetworkOptions& network) {
+void serve(const ListenAddress& address, BackendOptions options, const NetworkOptions& network) try {
     raiseOpenFileLimit();
     // Every connection tells this what it held when it ends, which may be as late as the end of its thread.
     SpareMemory spareMemory;
@@ -253,6 +264,17 @@ void serve(const ListenAddress& address, BackendOptions options, const NetworkOp
     runUntilStopped(io);
     threads.stop();
     runtime.stopWorkers();
+} catch (const TooFewDescriptors&) {
+    throw;
+} catch (const std::exception& failure) {
+    // What runs short then is rarely told as such: SQLite, say, only cannot open its file.
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < kFewestDescriptors) {
+        throw std::runtime_error(
+            fmt::format("{}; the open-file limit of {} is too low, as the server needs {}", failure.what(),
+                        limit.rlim_cur, kFewestDescriptors));
+    }
+    throw;
 }
 
 }  // namespace quimbly::server
