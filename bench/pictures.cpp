@@ -154,7 +154,10 @@ Figures asVeskPhoto(Offscreen& screen, const std::string& bytes) {
     world.run(1s);
     const double before = residentAfterTrim();
 
-    ada.tap(ada.app().dim.playArea().centre());
+    // Pressed without the time that a person's tap takes, so that every frame that follows is timed.
+    Input& input = ada.app().engine.stage.input();
+    input.press(Press::Phase::Began, ada.app().dim.playArea().centre());
+    input.press(Press::Phase::Ended, ada.app().dim.playArea().centre());
     Figures figures{.longestFrameMs = Watched::longestFrame(world, 10s)};
     if (!sent || bram.link.sentTo("photos.test").empty()) throw std::runtime_error("the photo was not sent");
     ada.leaveVesk();
@@ -200,7 +203,8 @@ Figures manyResults(Offscreen& screen) {
     ada.tap(text::tTBSInstruction);
     if (!ada.hardware.keyboard.focus()) ada.tap(text::tTBSInstruction);
     ada.type("song");
-    ada.pressReturn();
+    // Without the moment that a person's key takes, so that every frame that follows is timed.
+    ada.hardware.keyboard.submit();
     Figures figures{.longestFrameMs = Watched::longestFrame(world, 5s)};
     if (!ada.sees("Song 1")) throw std::runtime_error("the results did not show");
     ada.app().gotoScene(scene::veskopen, Effect::SlideRight, 200ms);
