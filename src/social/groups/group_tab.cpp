@@ -27,9 +27,9 @@ std::string GroupTab::titleOf(const Person& person) {
     return cutAfterCharacters(person.full, 23);
 }
 
-std::optional<File> GroupTab::pictureOf(const Person& person) {
+std::optional<File> GroupTab::pictureOf(const Person& person) const {
     if (person.ltype != LoginType::Social && person.ltype != LoginType::Email) return std::nullopt;
-    return FileHandling::pictureOf(person);
+    return app_.filehandling.getFilepath(person);
 }
 
 }  // namespace quimbly::social

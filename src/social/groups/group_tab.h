@@ -42,7 +42,8 @@ protected:
 
     /// A row's name and picture, as all tabs show them.
     static std::string titleOf(const Person& person);
-    static std::optional<File> pictureOf(const Person& person);
+    /// Fetches a picture that is missing, now that its row is in view.
+    std::optional<File> pictureOf(const Person& person) const;
 
     const Host& host_;
     Context& app_;
