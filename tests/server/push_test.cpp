@@ -65,6 +65,7 @@ TEST_F(PushDelivery, AListeningDeviceGetsEachPushToItsTagsOnce) {
     push("three");
     EXPECT_THAT(alerts(pollAfter(first)), ElementsAre("two", "three"));
     const Pending repeated = pollAfter(first);
+    runtime_.advance(1s);
     EXPECT_THAT(alerts(repeated), ElementsAre("two", "three")) << "the answer before may have been lost";
 
     const Pending quiet = pollAfter(repeated);
@@ -112,6 +113,7 @@ TEST_F(PushDelivery, WhatWaitsForADeviceAndWhatOneAnswerHandsItAreBounded) {
     const Pending greeting = poll();
     pollAfter(greeting);
     for (int n = 0; n < 120; ++n) push("small" + std::to_string(n));
+    runtime_.advance(1s);
     const Pending again = pollAfter(greeting);
     EXPECT_THAT(alerts(again), AllOf(SizeIs(20), Contains("small20"), Contains("small39")))
         << "the newest 100 wait, and the oldest of them come first";
@@ -133,6 +135,24 @@ TEST_F(PushDelivery, WhatWaitsForADeviceAndWhatOneAnswerHandsItAreBounded) {
     EXPECT_THAT(handed, ElementsAre("6", "7", "8", "9")) << "as many of the newest as fit in 64 KiB";
 }
 
+TEST_F(PushDelivery, ADeviceThatAsksAgainForWhatItWasJustHandedWaitsForASecond) {
+    const Pending greeting = poll();
+    const Pending held = pollAfter(greeting);
+    push("one");
+    ASSERT_TRUE(held.answered());
+    const Pending repeated = pollAfter(greeting);
+    push("two");
+    runtime_.advance(999ms);
+    EXPECT_FALSE(repeated.answered()) << "not even for news";
+    runtime_.advance(1ms);
+    EXPECT_THAT(alerts(repeated), ElementsAre("one", "two"));
+
+    const Pending next = pollAfter(repeated);
+    EXPECT_FALSE(next.answered());
+    push("three");
+    EXPECT_THAT(alerts(next), ElementsAre("three")) << "at once, as it confirmed what it was handed";
+}
+
 TEST_F(PushDelivery, WhatWaitsForAllDevicesIsBoundedAndTheHeaviestGiveWay) {
     const auto device = [](int n) { return "keeper" + std::to_string(n); };
     // Each keeps 60 KB, within its own bound; together they would keep 72 MB.
@@ -151,6 +171,7 @@ TEST_F(PushDelivery, WhatWaitsForAllDevicesIsBoundedAndTheHeaviestGiveWay) {
     // Past the bound, as it is within one of these of it.
     ASSERT_EQ(pushMessage(large + "again", {"ann"}), 200);
 
+    runtime_.advance(1s);
     // Read as they come rather than as JSON, since together they are large.
     size_t waiting = 0;
     for (int n = 0; n < kKeepers; ++n) {

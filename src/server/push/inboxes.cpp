@@ -14,6 +14,8 @@ using namespace std::chrono_literals;
 
 constexpr auto kLongestHold = 60s;
 constexpr auto kGrace = 5s;
+/// A phone asks again for what it was handed only when the answer was lost, and then after a second's pause.
+constexpr auto kRepeatPause = 1s;
 /// What waits for one device: many times what a phone is sent between two polls. Pushes of the app hold a few
 /// hundred bytes, so the count is what bounds them; the bytes bound the few large ones that anyone may send.
 constexpr size_t kMostUnconfirmed = 100;
@@ -49,7 +51,13 @@ bool Inboxes::poll(const std::string& device, std::optional<int64_t> after, cons
     if (seen > inbox.cursor) inbox.cursor = seen + std::ssize(inbox.unconfirmed);
     while (std::ssize(inbox.unconfirmed) > inbox.cursor - seen) dropOldest(device, inbox);
 
-    const bool waits = after && inbox.unconfirmed.empty();
+    // Confirming nothing of what it was just handed, it is handed it again only after a pause, so that a
+    // device that asks in a loop is handed its bound once a second rather than as fast as it reads.
+    const auto pause =
+        std::chrono::duration_cast<std::chrono::milliseconds>(inbox.handedAt + kRepeatPause - runtime_.now());
+    const bool repeats =
+        after && *after <= inbox.handedAfter && !inbox.unconfirmed.empty() && pause > pause.zero();
+    const bool waits = after && (inbox.unconfirmed.empty() || repeats);
     // A poll that takes over from the device's own takes over its place too.
     if (waits && !inbox.held) {
         auto place = heldPolls_.hold(senderOf(*call), [this, device] { answer(device, true); });
@@ -64,7 +72,8 @@ bool Inboxes::poll(const std::string& device, std::optional<int64_t> after, cons
 
     if (superseded) superseded->onHangUp(nullptr);
     if (waits) {
-        inbox.timer = runtime_.after(kLongestHold, [this, device] { answer(device); });
+        inbox.timer = runtime_.after(repeats ? pause : kLongestHold, [this, device] { answer(device); });
+        inbox.pausing = repeats;
         call->onHangUp([this, device] { close(device); });
     } else {
         answer(device);
@@ -89,7 +98,7 @@ void Inboxes::deliver(const std::string& device, const Notification& notificatio
         const std::string heaviest = holding_.rbegin()->second;
         dropOldest(heaviest, inboxes_.at(heaviest));
     }
-    if (inbox.held) answer(device);
+    if (inbox.held && !inbox.pausing) answer(device);
 }
 
 void Inboxes::dropOldest(const std::string& device, Inbox& inbox) {
@@ -118,7 +127,13 @@ void Inboxes::answer(const std::string& device, bool early) {
         notification.appendTo(notifications);
     }
     // The cursor numbers the last one handed, so that the device asks for those after it.
-    const int64_t cursor = inbox.cursor - std::ssize(inbox.unconfirmed) + static_cast<int64_t>(handed);
+    const int64_t first = inbox.cursor - std::ssize(inbox.unconfirmed);
+    const int64_t cursor = first + static_cast<int64_t>(handed);
+    inbox.pausing = false;
+    if (handed > 0) {
+        inbox.handedAfter = first;
+        inbox.handedAt = runtime_.now();
+    }
     std::exchange(inbox.held, nullptr)
         ->answer({.body = fmt::format(R"({{"cursor":{},"notifications":[{}]}})", cursor, notifications),
                   .lastOnConnection = early});

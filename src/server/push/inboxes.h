@@ -45,7 +45,11 @@ private:
         std::deque<Notification> unconfirmed;
         size_t bytes = 0;    ///< of those unconfirmed, as JSON
         int64_t cursor = 0;  ///< the number of the newest notification
+        /// The number before the first notification of the last answer that handed any, and when it went.
+        int64_t handedAfter = -1;
+        Time handedAt;
         Call held;
+        bool pausing = false;    ///< the poll held waits for a pause to end, not for news
         HeldPolls::Place place;  ///< of the poll held
         Cancel timer = [] {};
     };
