@@ -632,8 +632,8 @@ TEST(ServerStart, ABadOptionIsExplained) {
             test::ServerProcess server(std::vector<std::string>{"--public-url", "ftp://example.org"});
         },
         ThrowsMessage<std::runtime_error>(HasSubstr("is not an http or https address")));
-    EXPECT_THAT([] { test::ServerProcess server({}, 24); },
-                ThrowsMessage<std::runtime_error>(HasSubstr("the open-file limit of 24")));
+    EXPECT_THAT([] { test::ServerProcess server({}, 32); },
+                ThrowsMessage<std::runtime_error>(HasSubstr("the open-file limit of 32")));
 }
 
 }  // namespace

@@ -40,12 +40,18 @@ void runUntilStopped(asio::io_context& io) {
 class NetworkThreads {
 public:
     explicit NetworkThreads(unsigned count) : contexts_(count) {
-        for (asio::io_context& context : contexts_) {
-            // Each thread makes its descriptors for waiting with its first socket. Made now, they are among
-            // what the server holds before it takes a connection, and a connection cannot fail for them.
-            const tcp::socket first(context);
-            guards_.push_back(asio::make_work_guard(context));
-            threads_.emplace_back([&context] { runUntilStopped(context); });
+        // Each thread makes its descriptors for waiting with its first socket. Made now, they are among what
+        // the server holds before it takes a connection, and a connection cannot fail for them; and made
+        // before any thread runs, so that a failure leaves none running.
+        for (asio::io_context& context : contexts_) const tcp::socket first(context);
+        try {
+            for (asio::io_context& context : contexts_) {
+                guards_.push_back(asio::make_work_guard(context));
+                threads_.emplace_back([&context] { runUntilStopped(context); });
+            }
+        } catch (...) {
+            stop();
+            throw;
         }
     }
     ~NetworkThreads() { stop(); }
