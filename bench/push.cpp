@@ -1,7 +1,7 @@
 // The push service of the real server under devices that confirm nothing: each polls again and again with
 // its first cursor, on a connection of its own, and so is handed all that waits for it every time. 400
 // devices from 20 addresses under 100 pushes of 15 KB; 2,000 devices from 100 addresses under 20 such pushes;
-// and four pushes of 15 KB at once to a tag of 200,000 devices. Each with the most memory that the server
+// and 4 or 32 pushes of 15 KB at once to a tag of 200,000 devices. Each with the most memory that the server
 // holds, what it writes to the devices, an honest login's time meanwhile and how soon an honest phone hears
 // its own push.
 
@@ -37,7 +37,6 @@ constexpr size_t kPushBytes = 15'000;
 constexpr auto kAttack = 10s;
 constexpr auto kLoginEvery = 250ms;
 constexpr int kBigTag = 200'000;
-constexpr int kPushers = 4;
 
 /// An address of its own for each number, in a range that no real host has.
 std::string addressNumbered(int number) {
@@ -354,26 +353,28 @@ void addTaggedDevices(ServerProcess& server, int count, const std::string& tag) 
     server.restart();
 }
 
-/// Four pushes at once, again and again, to a tag of 200,000 devices.
-void bigTag() {
+/// Pushes at once from one address, again and again, to a tag of 200,000 devices.
+void bigTag(const std::string& name, int senders) {
     Bench bench;
     addTaggedDevices(bench.server(), kBigTag, "crowd");
     std::atomic<bool> stopping = false;
     std::atomic<int> pushes = 0;
     std::vector<std::thread> pushers;
-    for (int n = 0; n < kPushers; ++n) {
-        pushers.emplace_back([&] {
+    for (int n = 0; n < senders; ++n) {
+        pushers.emplace_back([&, n] {
             asio::io_context io;
             while (!stopping) {
                 Connection pusher(io, bench.server());
-                Bench::expect(pusher.ask(bench.requests().largePush("crowd", pushes++)));
+                Bench::expect(pusher.ask(bench.requests().largePush("crowd", n)));
+                ++pushes;
             }
         });
     }
     const auto start = Clock::now();
     bench.watch(kAttack, [] {});
-    report("push_big_tag_pushes_per_s", pushes / std::chrono::duration<double>(Clock::now() - start).count());
-    bench.report("push_big_tag");
+    // Those that reached all of the tag.
+    report(name + "_pushes_per_s", pushes / std::chrono::duration<double>(Clock::now() - start).count());
+    bench.report(name);
     stopping = true;
     for (std::thread& pusher : pushers) pusher.join();
 }
@@ -388,5 +389,6 @@ int main(int argc, char** argv) {
     };
     if (runs("keepers")) keepers("push_keepers", 400, 100);
     if (runs("crowd")) keepers("push_crowd", 2000, 20);
-    if (runs("big_tag")) bigTag();
+    if (runs("big_tag")) bigTag("push_big_tag", 4);
+    if (runs("big_tag_32")) bigTag("push_big_tag_32", 32);
 }

@@ -108,6 +108,33 @@ TEST_F(PushDelivery, APushToACrowdOfDevicesTakesTurnsWithOthersOnTheDisk) {
     }
 }
 
+TEST_F(PushDelivery, PushesTakeTheirTurnsOnTheDiskByTheirSender) {
+    for (int n = 0; n < 1001; ++n) {
+        peer_ = fmt::format("198.51.{}.{}", n / 20, n % 20);
+        change("/register", "crowd" + std::to_string(n));
+        change("/tag", "crowd" + std::to_string(n), {{"tag", "crowd"}});
+    }
+    const Headers keys = {{"x-pushbots-appid", setting("pbAppId")},
+                          {"x-pushbots-secret", setting("pbSecretId")}};
+    // Each of these takes two turns.
+    peer_ = "203.0.113.9";
+    std::vector<Pending> crowd;
+    for (int n = 0; n < 32; ++n) {
+        crowd.push_back(
+            start("POST", "/push/push/all", Json{{"tags", {"crowd"}}, {"msg", "all"}}.dump(), keys));
+    }
+    peer_ = "192.0.2.1";
+    const Pending mine =
+        start("POST", "/push/push/all", Json{{"tags", {"ann"}}, {"msg", "one"}}.dump(), keys);
+    const Pending badge =
+        start("PUT", "/push/badge", Json{{"token", "phone"}, {"setbadgecount", 5}}.dump(), keys);
+    int turns = 0;
+    for (; !mine.answered() || !badge.answered(); ++turns) runtime_.finishJob();
+    EXPECT_LE(turns, 4) << "behind one turn of the other sender's pushes, not one of each";
+    runtime_.finishJobs();
+    for (const Pending& push : crowd) EXPECT_EQ(push.answer->value().status, 200);
+}
+
 // A device that polls again with its first cursor confirms nothing, and is handed what waits again and again.
 TEST_F(PushDelivery, WhatWaitsForADeviceAndWhatOneAnswerHandsItAreBounded) {
     const Pending greeting = poll();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "server/base/json.h"
+#include "server/base/offload.h"
 #include "server/base/secrets.h"
 #include "server/base/sender.h"
 #include "server/base/store.h"
@@ -77,6 +78,12 @@ constexpr DeviceChange kDeviceChanges[] = {
 /// requests of others by one such turn at most, and a phone sends to one tag.
 constexpr int64_t kDevicesAtOnce = 1000;
 constexpr size_t kMostTags = 16;
+/// The turns of pushes on the disk, by the address that sends them. One turn of one push is on the disk at a
+/// time, so that however many pushes to large tags are under way, other work on the store waits behind one
+/// turn, and another sender's push behind one turn of each sender. Each waiting turn is a request on a
+/// connection of its own, which an address has at most 256 of.
+constexpr TakingTurns::Bounds kPushTurns = {
+    .mostPerParty = 256, .mostInAll = 8192, .atOnce = 1, .longestWait = std::chrono::seconds(10)};
 
 /// All of a push's notification but the badge, as JSON.
 std::shared_ptr<const std::string> notificationOf(const Json& push) {
@@ -127,7 +134,10 @@ Badges raiseNext(Database& db, const PushUnderWay& push) {
 }  // namespace
 
 PushService::PushService(Context& context)
-    : context_(context), inboxes_(context.runtime, context.heldPolls), newDevices_(kNewDeviceSpan) {
+    : context_(context),
+      inboxes_(context.runtime, context.heldPolls),
+      newDevices_(kNewDeviceSpan),
+      turns_(context.runtime, Runtime::Worker::Disk, kPushTurns) {
     route("PUT", "/push/register", [this](const Call& call) { registerDevice(call); });
     for (const DeviceChange& change : kDeviceChanges) {
         route("PUT", change.path, [this, change](const Call& call) {
@@ -186,23 +196,32 @@ void PushService::send(const Call& call) {
                .tags = tags, .raise = textOf(push, "badge") == "+1", .notification = notificationOf(push)}));
 }
 
-/// Takes a turn on the disk for the next devices, and then goes to the back of the queue for the rest.
+/// Takes its sender's next turn on the disk for the next devices, and then waits for another for the rest.
 void PushService::sendOn(const Call& call, const std::shared_ptr<PushUnderWay>& push) {
     if (push->tag == push->tags.size()) return call->answer({.body = "{}"});
-    context_.store.transact(
-        call, [push](Database& db) { return raiseNext(db, *push); },
-        [this, call, push](const Badges& badges) {
-            if (badges.empty()) {
-                ++push->tag;
-                push->after.clear();
-            } else {
-                push->after = badges.back().first;
-                for (const auto& [device, badge] : badges) {
-                    inboxes_.deliver(device, {.rest = push->notification, .badge = badge});
-                }
-            }
-            sendOn(call, push);
-        });
+    bool queued = false;
+    const auto submit = [&](std::function<void()> run, std::function<void()> done) {
+        // A push that is given up has reached the devices of its turns before.
+        const auto late = [call] { call->answer(errorResponse(503, "busy, try again later")); };
+        queued = turns_.submit(senderOf(*call), std::move(run), std::move(done), late);
+    };
+    const auto work = [this, push] {
+        return context_.store.atomically([&push](Database& db) { return raiseNext(db, *push); });
+    };
+    offloadThrough(submit, call, work, [this, call, push](const Badges& badges) {
+        for (const auto& [device, badge] : badges) {
+            inboxes_.deliver(device, {.rest = push->notification, .badge = badge});
+        }
+        // A turn that found fewer than it may take has found the last of the tag.
+        if (std::ssize(badges) < kDevicesAtOnce) {
+            ++push->tag;
+            push->after.clear();
+        } else {
+            push->after = badges.back().first;
+        }
+        sendOn(call, push);
+    });
+    require(queued, 429, "too many pushes under way");
 }
 
 void PushService::poll(const Call& call) {

@@ -4,6 +4,7 @@
 
 #include "server/base/context.h"
 #include "server/base/recent_events.h"
+#include "server/base/taking_turns.h"
 #include "server/push/inboxes.h"
 
 namespace quimbly::server {
@@ -28,6 +29,7 @@ private:
     Context& context_;
     Inboxes inboxes_;
     RecentEvents newDevices_;  ///< by the address that they came from
+    TakingTurns turns_;        ///< of pushes on the disk
 };
 
 }  // namespace quimbly::server
