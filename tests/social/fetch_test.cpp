@@ -367,6 +367,22 @@ TEST(Fetch, ARowThatCameWholeBeforeTheReplyWasCutIsFiledAndTheRestComesNextTime)
     EXPECT_THAT(waitingFor(world, ada), IsEmpty());
 }
 
+// Such rows cannot be named, so each is told from the others by a number of its own.
+TEST(Fetch, VeskmailsThatTheServerGaveNoIdEachKeepAFileOfTheirOwn) {
+    constexpr int kMails = 2000;
+    Json rows = Json::array();
+    for (int mail = 0; mail < kMails; ++mail) {
+        Json row = veskmailFrom("bram", "hi");
+        row.erase("objectId");
+        rows.push_back(std::move(row));
+    }
+    World world;
+    Phone& ada = world.socialUser(kAda);
+    answerNextFetch(ada, replyOf(std::move(rows)));
+    fetch(world, ada);
+    EXPECT_THAT(veskmailsListed(ada), SizeIs(kMails));
+}
+
 TEST(Fetch, ABrokenOrHostileReplyFilesWhatCanBeRead) {
     const struct {
         const char* name;

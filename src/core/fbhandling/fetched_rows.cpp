@@ -66,12 +66,12 @@ std::vector<KeptFetch> KeptFetch::of(const Files& files, const std::string& user
     return kept;
 }
 
-std::string veskmailFileOf(const FetchedRow& fetched, UnixTime now, int draw) {
+std::string veskmailFileOf(const FetchedRow& fetched, UnixTime now, int64_t draw) {
     const std::string& id = fetched.objectId;
     if (id.size() <= kLongestId && isPlainName(id)) {
         return fmt::format("{}{}{}.json", fetched.row.fromObjId, fetched.row.time, id);
     }
-    return fmt::format("{}{}{}.json", fetched.row.fromObjId, now, draw);
+    return fmt::format("{}{}{}.json", fetched.row.fromObjId, now, draw % kLargestNumber + 1);
 }
 
 FiledRows::FiledRows(Files& files, const std::string& userId)

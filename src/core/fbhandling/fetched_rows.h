@@ -20,8 +20,9 @@ struct FetchedRow {
 void readFetchedRows(std::string_view reply, const std::function<void(FetchedRow)>& each);
 
 /// The documents file of a fetched veskmail: the same each time that its row comes, so that a row that is
-/// filed again leaves no second file.
-std::string veskmailFileOf(const FetchedRow& fetched, UnixTime now, int draw);
+/// filed again leaves no second file. Of a row that the server gave no id, a name that `draw` makes, which
+/// differs for each row of a reply.
+std::string veskmailFileOf(const FetchedRow& fetched, UnixTime now, int64_t draw);
 
 /// The rows that the phone has filed and has yet to name to the server, which keeps each row until its
 /// receiver names it. Kept among the documents, so that a stop between a filing and the next fetch neither

@@ -86,6 +86,7 @@ void Missed::fileReply(std::string_view reply, std::optional<File> kept) {
         const auto found = filing_.find(id);
         return found != filing_.end() && !found->second.expired();
     };
+    const int64_t draw = app_.engine.random.between(1, 999'999);
     readFetchedRows(reply, [&](FetchedRow fetched) {
         const std::string& id = fetched.objectId;
         // Filed already, by this fetch's elder or by an earlier run, and not yet named.
@@ -94,7 +95,7 @@ void Missed::fileReply(std::string_view reply, std::optional<File> kept) {
         RecentEntry entry = entryFor(fetched.row);
         if (hasVeskmail(entry)) {
             entry.tmname = veskmailFileOf(fetched, app_.device.clock.secondsSince1970(),
-                                          app_.engine.random.between(1, 999'999));
+                                          draw + static_cast<int64_t>(filing->rows.size()));
         }
         filing->rows.push_back({std::move(fetched), std::move(entry)});
     });
