@@ -203,10 +203,12 @@ TEST(Fetch, OnAFullDiskAVeskmailIsNeitherListedNorNamedAndThePhoneSaysSoOnce) {
     const std::vector<MailEvent> long_(12'000, {"1", "40", "50", "M", "0", 10});
     World world;
     Phone& ada = world.socialUser(kAda);
-    Json call = veskmailFrom("dirk", "Dirk", MailState::None);
-    WaitingRows server(ada, Json::array({veskmailFrom("bram", "one", MailState::New, long_), call,
-                                         veskmailFrom("carmen", "two", MailState::New, long_),
-                                         veskmailFrom("erin", "three", MailState::New, long_)}));
+    // In this order, so that a row that could be stored stands between those that could not.
+    Json rows = Json::array({veskmailFrom("bram", "one", MailState::New, long_)});
+    rows.push_back(veskmailFrom("dirk", "Dirk", MailState::None));
+    rows.push_back(veskmailFrom("carmen", "two", MailState::New, long_));
+    rows.push_back(veskmailFrom("erin", "three", MailState::New, long_));
+    WaitingRows server(ada, std::move(rows));
     ada.hardware.files.refuses = [](const File&, size_t bytes) { return bytes > 100'000; };
     fetch(world, ada);
     fetch(world, ada);
@@ -216,7 +218,7 @@ TEST(Fetch, OnAFullDiskAVeskmailIsNeitherListedNorNamedAndThePhoneSaysSoOnce) {
     EXPECT_FALSE(ada.hasAlert()) << "once";
     EXPECT_THAT(veskmailsListed(ada), IsEmpty());
     EXPECT_TRUE(ada.sees("dirk Sender"));
-    EXPECT_THAT(server.rows, SizeIs(3));
+    EXPECT_EQ(server.rows.size(), 3u);
 
     ada.hardware.files.refuses = nullptr;
     fetch(world, ada);
@@ -224,7 +226,7 @@ TEST(Fetch, OnAFullDiskAVeskmailIsNeitherListedNorNamedAndThePhoneSaysSoOnce) {
     EXPECT_THAT(veskmailsListed(ada), SizeIs(3));
     for (const RecentEntry& mail : veskmailsListed(ada))
         EXPECT_EQ(ada.app().loadsave.loadVeskmail(mail.tmname), long_);
-    EXPECT_THAT(server.rows, IsEmpty());
+    EXPECT_EQ(server.rows.size(), 0u);
 }
 
 // Were the rows named nonetheless, they would be lost; were they filed again, they would show twice.

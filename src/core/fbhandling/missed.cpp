@@ -140,12 +140,11 @@ void Missed::fileRows(const std::shared_ptr<Filing>& filing) {
     std::vector<std::string> ids;
     std::optional<std::pair<RecentEntry, std::string>> candidate;
     // Nothing is listed that has no whole file: such a row comes again.
-    const auto unstored = std::ranges::remove_if(filing->rows, [](const Row& row) { return !row.stored; });
-    if (!unstored.empty()) {
-        for (const Row& row : unstored) filing_.erase(row.fetched.objectId);
-        filing->rows.erase(unstored.begin(), unstored.end());
-        app_.loadsave.storageFailed();
-    }
+    const size_t unstored = std::erase_if(filing->rows, [this](const Row& row) {
+        if (!row.stored) filing_.erase(row.fetched.objectId);
+        return !row.stored;
+    });
+    if (unstored > 0) app_.loadsave.storageFailed();
     for (auto& [fetched, entry, stored] : filing->rows) {
         const std::string& id = fetched.objectId;
         // The alert that rings for this very call decides what becomes of it.
