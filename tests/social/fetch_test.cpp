@@ -336,6 +336,9 @@ TEST(Fetch, OnASlowLinkAFriendsVeskmailIsFiledByTheFirstFetchAndEveryRowInTheEnd
         };
         // While the strangers' rows still come.
         ASSERT_TRUE(within(10s, [&] { return lists(ada, friendId); })) << bytesPerSecond;
+        // A pull meanwhile would only bring the same rows again, and take half of the link.
+        ada.state().recent.systemresumeviable = true;
+        ada.app().missed.getRecentPush();
         EXPECT_EQ(fetchesOf(ada), before + 1) << bytesPerSecond;
         EXPECT_FALSE(lists(ada, samId) || lists(ada, sueId)) << bytesPerSecond;
         ASSERT_TRUE(within(10min, [&] { return lists(ada, samId) && lists(ada, sueId); })) << bytesPerSecond;

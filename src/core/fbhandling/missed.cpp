@@ -38,6 +38,12 @@ FiledRows Missed::ledger() const {
 void Missed::getRecentPush() {
     State& state = app_.state;
     if (state.handoff.veskactive || !std::exchange(state.recent.systemresumeviable, false)) return;
+    // On a slow link a fetch may take minutes; a second one at the same time would bring the same rows
+    // again and take half of the link.
+    if (!fetching_.expired() && !fetchingFor_.expired()) {
+        state.recent.doReload = true;
+        return;
+    }
     askedOn_ = state.currentscene;
     tell(StatusCode::CHKT);
     if (state.ios && app_.device.system.badge() > 0) app_.push.resetBadge(state.device_token);
@@ -49,9 +55,13 @@ void Missed::getRecentPush() {
         if (const auto reply = app_.device.files.read(kept.file)) fileReply(*reply, kept.file);
     }
     const std::vector<std::string> named = ledger().names();
+    const auto fetching = std::make_shared<char>();
+    fetching_ = fetching;
+    fetchingFor_ = app_.user.token();
     app_.cloud.runForText(
         "getveskesio", {{"userObjId", state.me.user_id}, {"filed", named}},
-        app_.user.guard([this, named](std::optional<std::string> reply, bool whole) {
+        app_.user.guard([this, named, fetching](std::optional<std::string> reply, bool whole) {
+            fetching_.reset();
             if (app_.state.ios) app_.device.system.setBadge(0);
             if (reply) {
                 // Whatever came of it, the server has heard the names.

@@ -70,6 +70,8 @@ private:
     /// again meanwhile is not filed twice.
     /// Each with the lifetime of the user whom it is for, as a logout cuts a filing short.
     std::map<std::string, std::weak_ptr<void>> filing_;
+    /// Of the fetch under way, which ends with its answer, and of the user whom it is for.
+    std::weak_ptr<void> fetching_, fetchingFor_;
 };
 
 }  // namespace quimbly
