@@ -55,6 +55,24 @@ TEST_F(Realtime, AChannelKeepsItsLastHundredMessagesForSomeMinutes) {
     EXPECT_FALSE(poll("a", "1").answered());
 }
 
+TEST_F(Realtime, APollTakesWhatTheRoomForAnswersHoldsAndTheRestComesNext) {
+    for (int i = 0; i < 10; ++i) publish("a", '"' + std::string(30 << 10, 'x') + std::to_string(i) + '"');
+    size_t room = 100 << 10;
+    answerRoom_ = [&room](size_t bytes) { return std::min(bytes, room); };
+    std::vector<size_t> batches;
+    std::vector<char> heard;
+    for (std::string token = "1"; heard.size() < 10 && batches.size() < 20;) {
+        const Pending answer = poll("a", token);
+        ASSERT_TRUE(answer.answered());
+        for (const std::string& message : messagesOf(answer)) heard.push_back(message.back());
+        batches.push_back(messagesOf(answer).size());
+        token = tokenOf(answer);
+        room = 0;
+    }
+    EXPECT_THAT(batches, ElementsAre(3, 1, 1, 1, 1, 1, 1, 1)) << "and at least one message each time";
+    EXPECT_EQ(std::string(heard.begin(), heard.end()), "0123456789");
+}
+
 TEST_F(Realtime, APollEndsEmptyAfter280SecondsUnlessItsCallerLeft) {
     const std::string token = tokenOf(poll("a", ""));
     const Pending patient = poll("a", token), gone = poll("a", token);

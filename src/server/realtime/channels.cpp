@@ -27,6 +27,8 @@ constexpr size_t kMessageOverhead = 256;
 /// subscriber may not have fetched yet. A vesk says far less than this in that time.
 constexpr TimeToken kFloorAge = TokenUnits(5s).count();
 constexpr size_t kFloorBytes = 64 << 10;
+/// Of a batch, around its messages.
+constexpr size_t kBatchFraming = 64;
 
 /// Formats on the stack first, so that the text is allocated once, at its length, and not grown piece by
 /// piece.
@@ -93,10 +95,21 @@ bool Channels::subscribe(const std::string& name, TimeToken since, const Call& c
     if (first == messages.end()) return hold(name, since, call);
     size_t length = 0;
     for (auto it = first; it != messages.end(); ++it) length += it->item.size() + 1;
+    // While answers that are read slowly hold much, a batch holds the oldest messages that there is room
+    // for, and at least the first, and the rest come with the next poll.
+    auto end = messages.end();
+    if (const size_t room = call->roomFor(length + kBatchFraming); room < length + kBatchFraming) {
+        length = 0;
+        for (end = first; end != messages.end(); ++end) {
+            const size_t grown = length + end->item.size() + 1;
+            if (end != first && grown + kBatchFraming > room) break;
+            length = grown;
+        }
+    }
     std::string items;
     items.reserve(length);
-    for (auto it = first; it != messages.end(); ++it) items.append(it == first ? "" : ",").append(it->item);
-    call->answer(batch(messages.back().token, items));
+    for (auto it = first; it != end; ++it) items.append(it == first ? "" : ",").append(it->item);
+    call->answer(batch(std::prev(end)->token, items));
     return true;
 }
 
