@@ -62,6 +62,19 @@ TEST_F(RecentVesks, ALargeRowIsReadWithoutHoldingUpTheStore) {
     EXPECT_THAT(fetch(bob_), ElementsAre("long"));
 }
 
+TEST_F(RecentVesks, OneLargeRowIsReadAheadAtATime) {
+    Json row = {{"userObjId", bob_.id}, {"fromObjId", ann_.id}, {"message", "long"}, {"tmhandled", "N"}};
+    row["veskmail"] = Json(20'000, {{"mid", "1"}, {"maction", "M"}, {"mtime", 5}});
+    std::vector<Pending> written;
+    for (int n = 0; n < 4; ++n)
+        written.push_back(start("POST", "/parse/1/classes/RecentVesk", row.dump(), cloudHeaders(ann_)));
+    EXPECT_EQ(runtime_.pendingJobs(), 1u) << "one is read, and three wait as they came";
+    runtime_.finishJobsOf(Runtime::Worker::Parsing);
+    EXPECT_EQ(runtime_.pendingJobs(), 1u) << "that one waits for the disk, and nothing more is read";
+    runtime_.finishJobs();
+    for (const Pending& each : written) EXPECT_EQ(each.answer->value().status, 201);
+}
+
 TEST_F(RecentVesks, RowsWaitWhenTheirReceiverHangsUp) {
     const std::string photo =
         send("POST", "/parse/1/files/pic1.jpg", "photo", cloudHeaders(ann_)).json().at("name");

@@ -1,5 +1,7 @@
 #include "server/cloud/cloud_api.h"
 
+#include <deque>
+
 #include "server/base/secrets.h"
 #include "server/base/text.h"
 #include "server/cloud/tokens.h"
@@ -11,8 +13,48 @@ namespace {
 /// Past this, reading a body would hold up the store for everybody, so it is read on a worker of its own
 /// before the transaction begins.
 constexpr size_t kReadAhead = 64 << 10;
+/// A body read as JSON takes ten times its length and more, so only one is read, or waits for the disk as
+/// read, at a time. The rest wait as they came.
+constexpr size_t kReadAheadAtOnce = 1;
 
 }  // namespace
+
+/// The bodies read ahead of their transactions, and those that wait to be. On the services' thread.
+class ReadAhead : public std::enable_shared_from_this<ReadAhead> {
+public:
+    /// Held from the start of a reading until its transaction has ended.
+    class Turn {
+    public:
+        explicit Turn(std::shared_ptr<ReadAhead> owner) : owner_(std::move(owner)) {}
+        ~Turn() { owner_->next(); }
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+
+    private:
+        std::shared_ptr<ReadAhead> owner_;
+    };
+    using Start = std::function<void(std::shared_ptr<Turn>)>;
+
+    void enqueue(Start start) {
+        waiting_.push_back(std::move(start));
+        if (busy_ < kReadAheadAtOnce) next(false);
+    }
+
+private:
+    void next(bool ended = true) {
+        if (ended) --busy_;
+        if (waiting_.empty()) return;
+        Start start = std::move(waiting_.front());
+        waiting_.pop_front();
+        ++busy_;
+        start(std::make_shared<Turn>(shared_from_this()));
+    }
+
+    size_t busy_ = 0;
+    std::deque<Start> waiting_;
+};
+
+CloudApi::CloudApi(Context& context) : context_(context), readAhead_(std::make_shared<ReadAhead>()) {}
 
 Json& UserRequest::body() {
     if (!parsed) parsed = std::make_shared<Json>(cloudBodyOf(call));
@@ -66,18 +108,28 @@ std::function<void(const Call&, std::function<void(std::string)>)> CloudApi::use
 }
 
 Router::Handler CloudApi::asUser(UserHandler handler, Body body) const {
-    return [&context = context_, handler = std::move(handler), body](const Call& call) {
-        const auto transact = [&context, handler, call](std::shared_ptr<Json> parsed) {
-            context.store.answer(call, [&context, handler, call, parsed](Database& db) {
-                UserRequest request{db, context, *call, callerOf(db, *call), parsed};
-                return handler(request);
+    return
+        [&context = context_, readAhead = readAhead_, handler = std::move(handler), body](const Call& call) {
+            const auto transact = [&context, handler, call](std::shared_ptr<Json> parsed,
+                                                            std::shared_ptr<ReadAhead::Turn> turn) {
+                context.store.transact(
+                    call,
+                    [&context, handler, call, parsed](Database& db) {
+                        UserRequest request{db, context, *call, callerOf(db, *call), parsed};
+                        return handler(request);
+                    },
+                    // Whether it is answered or refused, the turn ends with this on the services' thread.
+                    [call, turn](Response response) { call->answer(std::move(response)); });
+            };
+            if (body != Body::LargeJson || call->body().size() <= kReadAhead)
+                return transact(nullptr, nullptr);
+            readAhead->enqueue([&context, call, transact](std::shared_ptr<ReadAhead::Turn> turn) {
+                offload(
+                    context.runtime, Runtime::Worker::Parsing, call,
+                    [call] { return std::make_shared<Json>(cloudBodyOf(*call)); },
+                    [transact, turn](std::shared_ptr<Json> parsed) { transact(std::move(parsed), turn); });
             });
         };
-        if (body != Body::LargeJson || call->body().size() <= kReadAhead) return transact(nullptr);
-        offload(
-            context.runtime, Runtime::Worker::Parsing, call,
-            [call] { return std::make_shared<Json>(cloudBodyOf(*call)); }, transact);
-    };
 }
 
 void CloudApi::function(const std::string& name, Json (*run)(UserRequest&, const Json&)) {

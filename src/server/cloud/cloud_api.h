@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,8 @@ struct UserRequest {
 /// The JSON object in the body; refuses the request when there is none.
 Json cloudBodyOf(const Exchange& call);
 
+class ReadAhead;
+
 /// Adds routes under the cloud database's path and behind its keys.
 class CloudApi {
 public:
@@ -40,7 +43,7 @@ public:
     /// refuses it by throwing, in the transaction that finds the caller.
     using HeaderCheck = void (*)(Database& db, const Exchange& call, const std::string& caller);
 
-    explicit CloudApi(Context& context) : context_(context) {}
+    explicit CloudApi(Context& context);
 
     Context& context() const { return context_; }
 
@@ -73,6 +76,7 @@ public:
 
 private:
     Context& context_;
+    std::shared_ptr<ReadAhead> readAhead_;
 };
 
 }  // namespace quimbly::server

@@ -11,7 +11,7 @@
 namespace quimbly::server {
 
 /// The real clock, real chance, and workers on threads beside the one that runs `io`: one for the disk, some
-/// for hashing and two for parsing.
+/// for hashing and one for parsing.
 class AsioRuntime final : public Runtime {
 public:
     explicit AsioRuntime(boost::asio::io_context& io) : io_(io) {}
@@ -31,8 +31,8 @@ private:
     /// Half the cores, and no more than four, as each hash takes 64 MiB and the channels need cores too.
     size_t hashingThreads_ = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
     boost::asio::thread_pool hashing_{hashingThreads_};
-    /// Bodies under way are bounded, and so is what waits here.
-    static constexpr size_t kParsingThreads = 2;
+    /// One body is read at a time, as one read takes much memory.
+    static constexpr size_t kParsingThreads = 1;
     boost::asio::thread_pool parsing_{kParsingThreads};
 };
 
