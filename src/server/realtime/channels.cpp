@@ -29,6 +29,9 @@ constexpr TimeToken kFloorAge = TokenUnits(5s).count();
 constexpr size_t kFloorBytes = 64 << 10;
 /// Of a batch, around its messages.
 constexpr size_t kBatchFraming = 64;
+/// A batch this small always has room, as the answers not yet taken do not count it, and a vesk's polls
+/// need not ask.
+constexpr size_t kAlwaysRoom = 16 << 10;
 
 /// Formats on the stack first, so that the text is allocated once, at its length, and not grown piece by
 /// piece.
@@ -98,7 +101,8 @@ bool Channels::subscribe(const std::string& name, TimeToken since, const Call& c
     // While answers that are read slowly hold much, a batch holds the oldest messages that there is room
     // for, and at least the first, and the rest come with the next poll.
     auto end = messages.end();
-    if (const size_t room = call->roomFor(length + kBatchFraming); room < length + kBatchFraming) {
+    const size_t whole = length + kBatchFraming;
+    if (const size_t room = whole <= kAlwaysRoom ? whole : call->roomFor(whole); room < whole) {
         length = 0;
         for (end = first; end != messages.end(); ++end) {
             const size_t grown = length + end->item.size() + 1;
