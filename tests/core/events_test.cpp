@@ -137,9 +137,13 @@ TEST_F(Events, RequestsReplaceEachOtherWhileVeskmailsAllStay) {
     }
     noor.restart();
     EXPECT_THAT(filed(), ElementsAre("C-", "MN", "MN"));
-    const auto& entries = noor.state().recent.myVeskes;
-    EXPECT_NE(entries[1].tmname, entries[2].tmname);
-    EXPECT_EQ(noor.app().loadsave.loadVeskmail(entries[2].tmname), moves);
+    std::vector<RecentEntry> mails = noor.state().recent.myVeskes;
+    std::erase_if(mails, [](const RecentEntry& entry) {
+        return entry.tmhandled != MailState::New || entry.person().isApp();
+    });
+    ASSERT_THAT(mails, SizeIs(2));
+    EXPECT_NE(mails[0].tmname, mails[1].tmname);
+    EXPECT_EQ(noor.app().loadsave.loadVeskmail(mails[1].tmname), moves);
     EXPECT_EQ(noor.app().loadsave.loadContacts().at(2).favind, Relation::Contact);
 }
 
@@ -184,7 +188,10 @@ TEST_F(Events, AFetchedCallRingsOnlyWhenItIsFrom0To39SecondsOldByTheServersClock
         fetchRows();
         EXPECT_EQ(noor.hasAlert(), rings) << age;
         if (noor.hasAlert()) noor.answer(text::tBNoThanks);
-        EXPECT_EQ(noor.state().recent.myVeskes.at(0).userid, "caller" + std::to_string(age));
+        EXPECT_EQ(std::ranges::count(noor.state().recent.myVeskes, "caller" + std::to_string(age),
+                                     &RecentEntry::userid),
+                  1)
+            << age;
     }
 }
 
@@ -382,6 +389,43 @@ TEST_F(Events, PeopleWithoutASocialIdDoNotReplaceEachOther) {
         noor.app().recentLists.updateVeskes(RecentEntry::of({.id = id}, EntryType::Held, 0));
     }
     EXPECT_THAT(filed(), ElementsAre("T-", "T-"));
+}
+
+// A long reply is filed in parts, its small rows first, so entries do not come in the order of their times.
+TEST_F(Events, TheHomeListIsNewestFirstWhateverOrderItsEntriesAreFiledIn) {
+    const UnixTime now = noor.state().serverTime;
+    const auto entry = [](const char* id, EntryType type, UnixTime seconds) {
+        RecentEntry made = RecentEntry::of({.id = id}, type, seconds,
+                                           type == EntryType::Held ? MailState::None : MailState::New);
+        if (type == EntryType::Missed) made.tmname = std::string(id) + std::to_string(seconds) + ".json";
+        return made;
+    };
+    const std::vector<std::vector<RecentEntry>> filings{
+        {entry("bram", EntryType::Missed, now - 10)},
+        // Of equal times the later filed is on top.
+        {entry("sam", EntryType::Missed, now - 100), entry("sue", EntryType::Missed, now - 50),
+         entry("uma", EntryType::Missed, now - 50)},
+        {entry("tia", EntryType::Held, now - 50)},
+        // A vesk held earlier than the one listed does not take its place.
+        {entry("ted", EntryType::Held, now - 40)},
+        {entry("ted", EntryType::Held, now - 60)},
+        // A time ahead of every clock counts as now, and stays no longer on top than that.
+        {entry("eve", EntryType::Missed, now + 86'400)},
+        {entry("fay", EntryType::Missed, now)},
+    };
+    for (const std::vector<RecentEntry>& entries : filings) {
+        std::vector<RecentLists::Filing> filing;
+        for (const RecentEntry& each : entries) filing.push_back({each});
+        noor.app().recentLists.file(std::move(filing));
+    }
+    std::vector<std::pair<std::string, UnixTime>> listed;
+    for (const RecentEntry& each : noor.app().loadsave.loadVeskes()) {
+        if (each.userid.size() > 1) listed.emplace_back(each.userid, each.veskseconds);
+    }
+    using Listed = std::pair<std::string, UnixTime>;
+    EXPECT_THAT(listed, ElementsAre(Listed("fay", now), Listed("eve", now), Listed("bram", now - 10),
+                                    Listed("ted", now - 40), Listed("tia", now - 50), Listed("uma", now - 50),
+                                    Listed("sue", now - 50), Listed("sam", now - 100)));
 }
 
 TEST(Realtime, KeepsOrderOnAJitteryLinkAndResumesABrokenPoll) {

@@ -322,6 +322,8 @@ TEST(Fetch, OnASlowLinkAFriendsVeskmailIsFiledByTheFirstFetchAndEveryRowInTheEnd
             leave(world, *stranger, ada, (16 << 20) - 1000);
             stranger->quit();
         }
+        // The friend's is the newest, and filed first.
+        world.run(1s);
         leave(world, bram, ada, 2000);
         ada.link.bytesPerSecond = bytesPerSecond;
         const size_t before = fetchesOf(ada);
@@ -347,6 +349,7 @@ TEST(Fetch, OnASlowLinkAFriendsVeskmailIsFiledByTheFirstFetchAndEveryRowInTheEnd
         fetch(world, ada);
         fetch(world, ada);
         EXPECT_THAT(veskmailsListed(ada), SizeIs(3));
+        EXPECT_EQ(veskmailsListed(ada).front().userid, friendId) << bytesPerSecond;
         EXPECT_THAT(waitingFor(world, ada), IsEmpty());
     }
 }

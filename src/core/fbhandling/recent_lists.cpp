@@ -20,10 +20,14 @@ std::vector<std::string> keysOf(const RecentEntry& entry) {
     return keys;
 }
 
-/// The new entries, newest first, then the old ones; of them, those that a newer new one supersedes are
-/// left out. A person's veskmails all stay; of everything else only the newest of its kind does, and of a
-/// group's entries only the newest of each kind. Sets make this one pass, for lists of thousands.
-std::vector<RecentEntry> merged(const std::vector<RecentEntry>& added, std::vector<RecentEntry>& old) {
+/// The old entries and the new, newest first by their time whatever order they came in, as a long reply is
+/// filed in parts and its small rows first; of equal times the later filed is on top. Of them, those that a
+/// newer one supersedes are left out: a person's veskmails all stay; of everything else only the newest of
+/// its kind does, and of a group's entries only the newest of each kind. Sets make this one pass, for lists
+/// of thousands.
+std::vector<RecentEntry> merged(std::vector<RecentEntry> added, std::vector<RecentEntry>& old) {
+    std::ranges::reverse(added);
+    std::ranges::stable_sort(added, std::ranges::greater{}, &RecentEntry::veskseconds);
     std::unordered_set<std::string> newer, newerGroup;
     const auto superseded = [&](const RecentEntry& entry) {
         return std::ranges::any_of(keysOf(entry), [&](const std::string& key) {
@@ -32,17 +36,20 @@ std::vector<RecentEntry> merged(const std::vector<RecentEntry>& added, std::vect
     };
     std::vector<RecentEntry> list;
     list.reserve(added.size() + old.size());
-    for (auto newest = added.rbegin(); newest != added.rend(); ++newest) {
-        const RecentEntry& entry = *newest;
-        if (!superseded(entry)) list.push_back(entry);
+    const auto take = [&](RecentEntry& entry) {
+        const bool kept = !superseded(entry);
         for (std::string& key : keysOf(entry)) {
             if (entry.ltype == LoginType::Group) newerGroup.insert(key);
             newer.insert(std::move(key));
         }
-    }
+        if (kept) list.push_back(std::move(entry));
+    };
+    auto next = added.begin();
     for (RecentEntry& entry : old) {
-        if (!superseded(entry)) list.push_back(std::move(entry));
+        for (; next != added.end() && next->veskseconds >= entry.veskseconds; ++next) take(*next);
+        take(entry);
     }
+    for (; next != added.end(); ++next) take(*next);
     return list;
 }
 
@@ -64,7 +71,10 @@ auto locate(std::vector<RecentEntry>& list, const RecentEntry& entry) {
 }  // namespace
 
 RecentLists::Filed RecentLists::file(std::vector<Filing> filings) {
-    const std::string now = localDateAndTime(app_.device.clock.secondsSince1970());
+    const UnixTime clock = app_.device.clock.secondsSince1970();
+    const std::string now = localDateAndTime(clock);
+    // A time that a sender wrote ahead of every clock would hold its entry on top of all that comes later.
+    const UnixTime latest = std::max(clock, app_.state.serverTime);
     const bool groups =
         std::ranges::any_of(filings, [](const Filing& filing) { return filing.group.has_value(); });
     std::vector<GroupRecentEntry>* tgVeskes = groups ? &app_.loadsave.loadGroupVeskes() : nullptr;
@@ -96,6 +106,7 @@ RecentLists::Filed RecentLists::file(std::vector<Filing> filings) {
             continue;
         }
         filed.listed = true;
+        entry.veskseconds = std::min(entry.veskseconds, latest);
         if (entry.tmname == kNone || mails.insert(entry.tmname).second) added.push_back(std::move(entry));
     }
 
@@ -106,7 +117,7 @@ RecentLists::Filed RecentLists::file(std::vector<Filing> filings) {
         filed.saved = app_.loadsave.saveGroupVeskes();
     }
     if (!added.empty()) {
-        myVeskes = merged(added, myVeskes);
+        myVeskes = merged(std::move(added), myVeskes);
         filed.saved = app_.loadsave.saveVeskes() && filed.saved;
     }
     if (filed.listed) {

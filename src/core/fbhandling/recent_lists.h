@@ -27,10 +27,11 @@ public:
 
     explicit RecentLists(Context& app) : app_(app) {}
 
-    /// Puts an entry at the top in place of those it supersedes, and raises `doReload` a moment later.
+    /// Puts an entry in place of those it supersedes, among the others by its time, newest first, and raises
+    /// `doReload` a moment later.
     /// Returns false for the confirmation of a contact request that the user never made, which is dropped.
     bool updateVeskes(RecentEntry entry) { return file({{std::move(entry)}}).listed; }
-    /// Adds to a group's activity, and puts the group at the top of the home list. Returns false for an
+    /// Adds to a group's activity, and puts the group in the home list as above. Returns false for an
     /// invitation to a group that the user is in already, which is ignored.
     bool updateGroupVeskes(const GroupRef& group, RecentEntry event) {
         return file({{std::move(event), group}}).listed;
