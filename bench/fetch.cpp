@@ -132,7 +132,13 @@ Memory fileAHugeFetch() {
     malloc_trim(0);
     const double filed = residentMegabytes();
     peakResidentMegabytes();
-    const std::string& mail = ada.app().loadsave.loadVeskes().front().tmname;
+    // The list is newest first by the rows' times, which the welcome may share.
+    const std::vector<RecentEntry>& list = ada.app().loadsave.loadVeskes();
+    const auto fetched = std::ranges::find_if(list, [](const RecentEntry& entry) {
+        return entry.tmhandled == MailState::New && !entry.person().isApp();
+    });
+    if (fetched == list.end()) throw std::runtime_error("no veskmail is listed");
+    const std::string& mail = fetched->tmname;
     if (ada.app().loadsave.loadVeskmail(mail).size() != static_cast<size_t>(events))
         throw std::runtime_error("the veskmail is not whole");
     memory.peakMb = peak - start;
