@@ -53,6 +53,25 @@ TEST_F(CloudPeople, SearchGivesFiftyAtMostWithAnExactUserNameFirst) {
     EXPECT_EQ(hits[0]["username"], word);
 }
 
+TEST_F(CloudPeople, SearchFollowsChangedNamesAndAShortTextFindsTheBeginnings) {
+    const std::string family = freshWord();
+    User& ann = newUser(registration("Ann", family));
+    Json bobs = registration("Bob", family);
+    bobs["username"] = "q" + freshWord();
+    User& bob = newUser(bobs);
+    const auto found = [&](const std::string& text) { return column(search(ann, text), "objectId"); };
+    ASSERT_THAT(found(family), ElementsAre(bob.id));
+
+    const std::string other = freshWord();
+    bob.update({{"uFullName", "Bob " + other}});
+    EXPECT_THAT(found(family), IsEmpty());
+    EXPECT_THAT(found("b " + other), ElementsAre(bob.id));
+    // Too short to be looked for inside names: only a name or a user name that begins with it is found.
+    EXPECT_THAT(found("ob"), testing::Not(testing::Contains(bob.id)));
+    EXPECT_THAT(found(bob.username.substr(0, 2)), testing::Contains(bob.id));
+    EXPECT_THAT(found("Bo"), testing::Contains(bob.id));
+}
+
 TEST_F(CloudPeople, FriendsWithAnAccountGetTheirObjectId) {
     User &ada = socialUser("1001"), &bram = socialUser("1002");
     Json entry{

@@ -43,6 +43,8 @@ void BackendFixture::restart(bool demo) {
 
 void BackendFixture::takeOutNewestVersion() {
     SQLite::Database(folder_ / "data" / "quimbly.sqlite", SQLite::OPEN_READWRITE).exec(R"sql(
+        DROP TRIGGER people_on_insert; DROP TRIGGER people_on_update; DROP TRIGGER people_on_delete;
+        DROP TABLE people; DROP TABLE user_numbers; DROP INDEX users_by_name; DROP INDEX users_by_own_username;
         DROP INDEX recent_vesks_by_object; ALTER TABLE recent_vesks DROP COLUMN object_id;
         DROP TRIGGER photos_outlive_their_row; DROP INDEX vesk_photos_by_owner;
         DROP INDEX vesk_photos_by_expiry; DROP INDEX vesk_photos_by_row;

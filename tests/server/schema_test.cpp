@@ -50,7 +50,7 @@ protected:
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
-    const Account ann_ = signUp("ann");
+    const Account ann_ = signUp("annabel", "Ann Abel");
     std::vector<std::string> photos_;
 };
 
@@ -59,7 +59,7 @@ TEST_F(Upgrade, AKillAtAnyMomentLeavesTheOldSchemaOrTheNewWhole) {
     for (; !upgradeKilledAfter(steps); steps += 7) {
         SQLite::Database db(database().string());
         const int version = db.execAndGet("PRAGMA user_version").getInt();
-        ASSERT_THAT(version, AnyOf(4, 5, 6)) << "killed after " << steps;
+        ASSERT_THAT(version, AnyOf(4, 5, 6, 7)) << "killed after " << steps;
         if (version == 4) continue;
         // A photo without its time would be taken for one long due, and deleted with the next upload.
         EXPECT_EQ(db.execAndGet("SELECT count(*) FROM vesk_photos WHERE expires > 0").getInt(), 2)
@@ -68,6 +68,10 @@ TEST_F(Upgrade, AKillAtAnyMomentLeavesTheOldSchemaOrTheNewWhole) {
     EXPECT_GT(steps, 100) << "the upgrade took too few steps to be stopped within";
     restart();
     for (const std::string& photo : photos_) EXPECT_EQ(get("/parse/1/files/" + photo).body, "photo");
+    // The people whom an older server kept are found, by a text long enough for the index and by a short one.
+    const Account bob = signUp("bob");
+    for (const char* text : {"n abe", "an"})
+        EXPECT_EQ(run(bob, "getpersonsc", {{"qStr", text}}).size(), 1u) << text;
 }
 
 }  // namespace

@@ -80,6 +80,15 @@ export const createTables = () =>
     await sql`CREATE INDEX IF NOT EXISTS profile_photos_by_expiry ON profile_photos (expires)`;
     await sql`CREATE INDEX IF NOT EXISTS sessions_by_token ON "_Session" ("sessionToken")`;
     await sql`CREATE INDEX IF NOT EXISTS users_by_social_id ON "_User" ("uFbId")`;
+    // The people search: trigrams for a text inside a name or a user name, and the names in order for a short one.
+    await sql`CREATE EXTENSION IF NOT EXISTS pg_trgm`;
+    await sql`CREATE INDEX IF NOT EXISTS users_by_name_trigrams ON "_User" USING gin (lower("uFullName") gin_trgm_ops)`;
+    await sql`
+      CREATE INDEX IF NOT EXISTS users_by_own_username_trigrams ON "_User" USING gin (lower(username) gin_trgm_ops)
+      WHERE "uFbId" IS NULL`;
+    await sql`CREATE INDEX IF NOT EXISTS users_by_name ON "_User" ((lower("uFullName") COLLATE "C"))`;
+    await sql`
+      CREATE INDEX IF NOT EXISTS users_by_own_username ON "_User" ((lower(username) COLLATE "C")) WHERE "uFbId" IS NULL`;
     // Parse Server looks for a taken name or address without regard to case, but two sign-ups at the same
     // moment both find none. These names tell it which was taken.
     await sql`CREATE UNIQUE INDEX IF NOT EXISTS folded_unique_username ON "_User" (lower(username))`;

@@ -11,7 +11,7 @@
 namespace quimbly::server {
 namespace {
 
-constexpr int kSchemaVersion = 6;
+constexpr int kSchemaVersion = 7;
 constexpr int kBusyMilliseconds = 5000;
 /// As long as a photo that a handed-out veskmail names is kept.
 constexpr auto kUpgradedPhotoLifetime = std::chrono::days(7);
@@ -67,6 +67,40 @@ constexpr const char* kSchema = R"sql(
     CREATE TABLE tags (tag TEXT, device TEXT, PRIMARY KEY (tag, device)) WITHOUT ROWID;
 
     PRAGMA user_version = 6;
+)sql";
+
+/// What the people search reads instead of every user: the folded full name, and the folded user name of a
+/// user who is not social, as trigrams, by a number that each user gets here; and names in order for a short
+/// text. Triggers keep it in step with the users, also through REPLACE, which fires no trigger on delete.
+constexpr const char* kPeopleIndex = R"sql(
+    CREATE TABLE user_numbers (id TEXT PRIMARY KEY);
+    CREATE VIRTUAL TABLE people USING fts5(name, username, tokenize = 'trigram case_sensitive 1');
+    CREATE INDEX users_by_name ON users (name_key, username_key);
+    CREATE INDEX users_by_own_username ON users (username_key) WHERE social_id IS NULL;
+    CREATE TRIGGER people_on_insert AFTER INSERT ON users BEGIN
+        INSERT OR IGNORE INTO user_numbers (id) VALUES (NEW.id);
+        DELETE FROM people WHERE rowid = (SELECT rowid FROM user_numbers WHERE id = NEW.id);
+        INSERT INTO people (rowid, name, username)
+            SELECT rowid, NEW.name_key, iif(NEW.social_id IS NULL, NEW.username_key, '')
+            FROM user_numbers WHERE id = NEW.id;
+    END;
+    CREATE TRIGGER people_on_update AFTER UPDATE ON users BEGIN
+        DELETE FROM people WHERE rowid = (SELECT rowid FROM user_numbers WHERE id = OLD.id);
+        DELETE FROM user_numbers WHERE id = OLD.id AND OLD.id <> NEW.id;
+        INSERT OR IGNORE INTO user_numbers (id) VALUES (NEW.id);
+        INSERT INTO people (rowid, name, username)
+            SELECT rowid, NEW.name_key, iif(NEW.social_id IS NULL, NEW.username_key, '')
+            FROM user_numbers WHERE id = NEW.id;
+    END;
+    CREATE TRIGGER people_on_delete AFTER DELETE ON users BEGIN
+        DELETE FROM people WHERE rowid = (SELECT rowid FROM user_numbers WHERE id = OLD.id);
+        DELETE FROM user_numbers WHERE id = OLD.id;
+    END;
+    INSERT INTO user_numbers (id) SELECT id FROM users;
+    INSERT INTO people (rowid, name, username)
+        SELECT user_numbers.rowid, name_key, iif(social_id IS NULL, username_key, '')
+        FROM users JOIN user_numbers USING (id);
+    PRAGMA user_version = 7;
 )sql";
 
 /// From one version to the next: a change of the tables, and what it takes of the data that cannot be said in
@@ -138,6 +172,7 @@ constexpr Upgrade kUpgrades[] = {
     CREATE INDEX recent_vesks_by_object ON recent_vesks (receiver, object_id);
     PRAGMA user_version = 6;
 )sql"},
+    {kPeopleIndex},
 };
 static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
 
@@ -172,7 +207,12 @@ void upgradeSchema(Database& db, Time now) {
         step();
         transaction.commit();
     };
-    if (version == 0) return atomically([&db] { db.exec(kSchema); });
+    if (version == 0) {
+        return atomically([&db] {
+            db.exec(kSchema);
+            db.exec(kPeopleIndex);
+        });
+    }
     // A stop between two steps leaves the one before whole, which the next start takes up.
     for (int from = version; from < kSchemaVersion; ++from) {
         const Upgrade& upgrade = kUpgrades[from - 1];

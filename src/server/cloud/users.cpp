@@ -1,12 +1,16 @@
 #include "server/cloud/users.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "server/base/text.h"
 #include "server/cloud/cloud_error.h"
 
 namespace quimbly::server {
 namespace {
+
+/// How many of the people that a text matches are put in order to choose the answer from.
+constexpr int kMostCandidates = 500;
 
 bool isText(const Json& value) {
     return value.is_string() && value.get_ref<const std::string&>().size() <= kLongestText;
@@ -99,14 +103,61 @@ std::optional<User> Users::withTag(const std::string& tag) const {
 }
 
 std::vector<User> Users::search(const std::string& text, const std::string& exceptId, int limit) const {
-    // A social user's user name is random letters, which would match by chance.
-    Query found(db_, R"sql(
-        SELECT * FROM users
-        WHERE id <> ?2 AND (instr(name_key, ?1) OR (social_id IS NULL AND instr(username_key, ?1)))
-        ORDER BY username_key <> ?1, name_key, username_key LIMIT ?3)sql",
-                foldCase(text), exceptId, limit);
+    const std::string wanted = foldCase(text);
     std::vector<User> users;
-    while (found.next()) users.push_back(userAt(found));
+    // An exact user name comes first. A social user's user name is random letters, which would match by
+    // chance.
+    Query exact(db_, R"sql(
+        SELECT * FROM users WHERE username_key = ?1 AND id <> ?2 AND (social_id IS NULL OR instr(name_key, ?1)))sql",
+                wanted, exceptId);
+    if (exact.next()) users.push_back(userAt(exact));
+
+    std::vector<User> others;
+    const auto take = [&](Query& found) {
+        while (found.next()) {
+            User user = userAt(found);
+            if (users.empty() || user.id != users[0].id) others.push_back(std::move(user));
+        }
+    };
+    const auto characters = std::ranges::count_if(wanted, [](char c) { return (c & 0xC0) != 0x80; });
+    if (characters >= 3) {
+        // A common text matches many; the answer is put in order from a bounded number of them.
+        std::string phrase = "\"";
+        for (const char c : wanted) phrase += c == '"' ? std::string("\"\"") : std::string(1, c);
+        phrase += '"';
+        Query found(db_, R"sql(
+            SELECT users.* FROM (SELECT rowid FROM people WHERE people MATCH ?1 LIMIT ?3) AS matched
+            JOIN user_numbers ON user_numbers.rowid = matched.rowid JOIN users USING (id)
+            WHERE users.id <> ?2 ORDER BY name_key, username_key LIMIT ?4)sql",
+                    phrase, exceptId, kMostCandidates, limit + 1);
+        take(found);
+    } else {
+        // Too short for trigrams: names and user names that begin with it, in the order of their indexes.
+        std::string past = wanted;
+        past.back() = static_cast<char>(past.back() + 1);
+        Query byName(db_, R"sql(
+            SELECT * FROM users WHERE name_key >= ?1 AND name_key < ?2 AND id <> ?3
+            ORDER BY name_key, username_key LIMIT ?4)sql",
+                     wanted, past, exceptId, limit + 1);
+        take(byName);
+        Query byUsername(db_, R"sql(
+            SELECT * FROM users INDEXED BY users_by_own_username
+            WHERE username_key >= ?1 AND username_key < ?2 AND social_id IS NULL AND id <> ?3
+            ORDER BY username_key LIMIT ?4)sql",
+                         wanted, past, exceptId, limit + 1);
+        take(byUsername);
+        const auto key = [](const User& user) {
+            return std::pair(foldCase(textOf(user.profile, "uFullName")), foldCase(user.username));
+        };
+        std::ranges::sort(others, [&](const User& a, const User& b) { return key(a) < key(b); });
+        others.erase(std::unique(others.begin(), others.end(),
+                                 [](const User& a, const User& b) { return a.id == b.id; }),
+                     others.end());
+    }
+    for (User& user : others) {
+        if (std::ssize(users) >= limit) break;
+        users.push_back(std::move(user));
+    }
     return users;
 }
 
