@@ -7,6 +7,7 @@
 #include "support/figures.h"
 #include "support/missed_rows.h"
 #include "support/phone_process.h"
+#include "support/profile_files.h"
 
 using namespace quimbly;
 using namespace quimbly::test;
@@ -14,17 +15,6 @@ using namespace quimbly::test;
 namespace {
 
 constexpr int kRows = 5000, kSenders = 30;
-constexpr std::string_view kSettings = "mySettings15d.json";
-
-/// Whose settings the phone keeps: the user who is signed in.
-std::string userOf(const std::filesystem::path& documents) {
-    for (const auto& file : std::filesystem::directory_iterator(documents)) {
-        const std::string name = file.path().filename();
-        if (name.ends_with(kSettings) && name.size() > kSettings.size())
-            return name.substr(0, name.size() - kSettings.size());
-    }
-    throw std::runtime_error("nobody is signed in");
-}
 
 }  // namespace
 
@@ -35,7 +25,8 @@ int main() {
     ada.signIn(1);
 
     const std::filesystem::path documents = ada.profile() / "documents";
-    const std::filesystem::path kept = documents / (userOf(documents) + "fetched1800000000_1.reply");
+    const std::filesystem::path kept =
+        documents / (bench::signedInUser(documents) + "fetched1800000000_1.reply");
     {
         Json rows = Json::array();
         for (int index = 0; index < kRows; ++index)

@@ -16,6 +16,7 @@
 #include "slow_link/delay_proxy.h"
 #include "support/figures.h"
 #include "support/phone_process.h"
+#include "support/profile_files.h"
 
 using namespace quimbly;
 using namespace quimbly::test;
@@ -26,7 +27,6 @@ namespace asio = boost::asio;
 namespace http = boost::beast::http;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view kSettings = "mySettings15d.json";
 constexpr size_t kLarge = (16 << 20) - 2000, kSmall = 2000;
 
 /// A call to the cloud database, straight to the server.
@@ -76,16 +76,6 @@ void leave(const ServerProcess& server, const Sender& from, const std::string& t
         throw std::runtime_error("the row was refused");
 }
 
-/// Whose settings the phone keeps: the user who is signed in.
-std::string userOf(const std::filesystem::path& documents) {
-    for (const auto& file : std::filesystem::directory_iterator(documents)) {
-        const std::string name = file.path().filename();
-        if (name.ends_with(kSettings) && name.size() > kSettings.size())
-            return name.substr(0, name.size() - kSettings.size());
-    }
-    throw std::runtime_error("nobody is signed in");
-}
-
 /// Whether the home list holds a veskmail of the sender's whose file is there.
 bool filed(const std::filesystem::path& documents, const std::string& sender) {
     const Json list = parseJson(contentsOf(documents / "myVeskes15d.json"));
@@ -111,7 +101,7 @@ void measure(size_t bytesPerSecond) {
     PhoneProcess ada(desktop, proxy.settingsFor(server), 0);
     ada.signIn(1);
     const std::filesystem::path documents = ada.profile() / "documents";
-    const std::string me = userOf(documents);
+    const std::string me = bench::signedInUser(documents);
     const Sender one = signUp(server, "stranger1"), two = signUp(server, "stranger2");
     const Sender friendly = signUp(server, "friend");
     leave(server, one, me, kLarge);
