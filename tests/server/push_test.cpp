@@ -135,6 +135,59 @@ TEST_F(PushDelivery, PushesTakeTheirTurnsOnTheDiskByTheirSender) {
     for (const Pending& push : crowd) EXPECT_EQ(push.answer->value().status, 200);
 }
 
+// What a push has reached cannot be taken back, so a push is refused only before its first turn: refused
+// later, it would reach its first devices again when it is sent again.
+TEST_F(PushDelivery, APushThatHasBegunIsNeitherGivenUpNorRefused) {
+    const auto device = [](int n) { return "crowd" + std::to_string(n); };
+    for (int n = 0; n < 1500; ++n) {
+        peer_ = fmt::format("198.51.{}.{}", n / 20, n % 20);
+        change("/register", device(n));
+        change("/tag", device(n), {{"tag", "crowd"}});
+    }
+    peer_ = "192.0.2.1";
+    std::vector<std::string> tokens = {"phone"};
+    for (int n = 0; n < 1500; n += 75) tokens.push_back(device(n));
+    std::vector<Pending> listening;
+    for (const std::string& token : tokens) listening.push_back(poll("?after=0", token));
+
+    const Headers keys = {{"x-pushbots-appid", setting("pbAppId")},
+                          {"x-pushbots-secret", setting("pbSecretId")}};
+    const auto pushTo = [&](const std::string& from, const std::string& tag) {
+        peer_ = from;
+        return start("POST", "/push/push/all", Json{{"tags", {tag}}, {"msg", from}, {"badge", "+1"}}.dump(),
+                     keys);
+    };
+    // The crowd's second turn is queued while the other sender's push runs, when its own sender has all the
+    // turns waiting that it may, and it then waits for longer than a push that has not begun may.
+    const Pending crowd = pushTo("203.0.113.9", "crowd");
+    const Pending other = pushTo("203.0.113.10", "ann");
+    std::vector<Pending> more;
+    for (int n = 0; n < 257; ++n) more.push_back(pushTo("203.0.113.9", "ann"));
+    const auto status = [](const Pending& push) { return push.answered() ? push.answer->value().status : 0; };
+    EXPECT_EQ(status(more.back()), 429);
+    runtime_.finishJob();
+    const auto reached = std::ranges::count_if(listening, &Pending::answered);
+    EXPECT_THAT(reached, AllOf(Gt(0), Lt(std::ssize(listening)))) << "the first turn reaches some of them";
+    EXPECT_FALSE(crowd.answered());
+    runtime_.advance(10s);
+    runtime_.finishJobs();
+
+    EXPECT_EQ(status(crowd), 200);
+    EXPECT_EQ(status(other), 200);
+    more.pop_back();
+    for (const Pending& push : more) EXPECT_EQ(status(push), 503) << "none of them begun";
+    EXPECT_THAT(alerts(listening.front()), ElementsAre("203.0.113.10"));
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        ASSERT_TRUE(listening[i].answered()) << tokens[i];
+        if (i > 0) {
+            EXPECT_THAT(column(listening[i].json()["notifications"], "badge"), ElementsAre("1"));
+        }
+        const std::string cursor = listening[i].json()["cursor"].dump();
+        EXPECT_FALSE(poll("?after=" + cursor, tokens[i]).answered())
+            << "nothing more waits for " << tokens[i];
+    }
+}
+
 // A device that polls again with its first cursor confirms nothing, and is handed what waits again and again.
 TEST_F(PushDelivery, WhatWaitsForADeviceAndWhatOneAnswerHandsItAreBounded) {
     const Pending greeting = poll();

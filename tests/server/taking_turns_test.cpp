@@ -40,5 +40,39 @@ TEST(TakingTurns, RunsAFewAtOnceAndGivesUpOnWhatWaitedTooLong) {
     EXPECT_EQ(log, "a.b.late d c.e.f.");
 }
 
+TEST(TakingTurns, WhatIsCarriedOnIsNeitherRefusedNorGivenUpButCountsAgainstWhatComesAfter) {
+    ManualRuntime runtime;
+    TakingTurns turns(runtime, Runtime::Worker::Disk,
+                      {.mostPerParty = 2, .mostInAll = 3, .atOnce = 1, .longestWait = 3s});
+    std::string log;
+    const auto piece = [&](const std::string& party, char name) {
+        return turns.submit(
+            party, [&log, name] { log += name; }, [&log] { log += '.'; },
+            [&log, name] { log += std::string("late ") + name + ' '; });
+    };
+    EXPECT_TRUE(turns.submit(
+        "A", [&log] { log += 'a'; },
+        [&] {
+            log += '.';
+            turns.carryOn(
+                "A", [&log] { log += 'b'; }, [&log] { log += '.'; });
+        },
+        [] {}));
+    // All there may be waiting: A's own and three in all.
+    EXPECT_TRUE(piece("B", 'c'));
+    EXPECT_TRUE(piece("A", 'd'));
+    EXPECT_TRUE(piece("A", 'e'));
+    EXPECT_FALSE(piece("C", 'x'));
+
+    // B's turn comes first, so that A's next piece finds A's share and everybody's taken.
+    runtime.finishJob();
+    EXPECT_FALSE(piece("A", 'x'));
+    EXPECT_FALSE(piece("C", 'x'));
+    runtime.advance(3s);
+    runtime.finishJobs();
+    EXPECT_EQ(log, "a.late d late e c.b.");
+    EXPECT_TRUE(piece("C", 'f'));
+}
+
 }  // namespace
 }  // namespace quimbly::server

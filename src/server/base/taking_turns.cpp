@@ -7,7 +7,9 @@ namespace quimbly::server {
 
 TakingTurns::~TakingTurns() {
     for (auto& [party, queue] : waiting_) {
-        for (Piece& piece : queue) piece.expiry();
+        for (Piece& piece : queue) {
+            if (piece.expiry) piece.expiry();
+        }
     }
 }
 
@@ -18,13 +20,22 @@ bool TakingTurns::submit(const std::string& party, std::function<void()> work, s
         if (queue.empty()) waiting_.erase(party);
         return false;
     }
-    if (queue.empty()) turns_.push_back(party);
     const uint64_t id = nextId_++;
     Cancel expiry = runtime_.after(bounds_.longestWait, [this, party, id] { giveUp(party, id); });
-    queue.push_back({id, std::move(work), std::move(done), std::move(late), std::move(expiry)});
+    enqueue(party, {id, std::move(work), std::move(done), std::move(late), std::move(expiry)});
+    return true;
+}
+
+void TakingTurns::carryOn(const std::string& party, std::function<void()> work, std::function<void()> done) {
+    enqueue(party, {nextId_++, std::move(work), std::move(done), {}, {}});
+}
+
+void TakingTurns::enqueue(const std::string& party, Piece piece) {
+    auto& queue = waiting_[party];
+    if (queue.empty()) turns_.push_back(party);
+    queue.push_back(std::move(piece));
     ++waitingInAll_;
     startNext();
-    return true;
 }
 
 void TakingTurns::startNext() {
@@ -40,7 +51,7 @@ void TakingTurns::startNext() {
         } else {
             turns_.push_back(party);
         }
-        piece.expiry();
+        if (piece.expiry) piece.expiry();
         ++running_;
         runtime_.offload(worker_, std::move(piece.work), [this, done = std::move(piece.done)] {
             --running_;

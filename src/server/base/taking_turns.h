@@ -35,14 +35,21 @@ public:
     /// party or everybody has as much waiting as is allowed.
     bool submit(const std::string& party, std::function<void()> work, std::function<void()> done,
                 std::function<void()> late);
+    /// Queues the next piece of something that one of the party's pieces began, from that piece's `done`, for
+    /// when what has been done cannot be taken back. It takes the party's turn like any other, but is never
+    /// given up and never refused. It counts against the bounds of what is submitted after it, so that the
+    /// pieces waiting are never more than `atOnce` past each bound.
+    void carryOn(const std::string& party, std::function<void()> work, std::function<void()> done);
 
 private:
     struct Piece {
         uint64_t id;
         std::function<void()> work, done, late;
+        /// Nothing for a piece that is never given up.
         Cancel expiry;
     };
 
+    void enqueue(const std::string& party, Piece piece);
     void startNext();
     void giveUp(const std::string& party, uint64_t id);
 

@@ -81,7 +81,8 @@ constexpr size_t kMostTags = 16;
 /// The turns of pushes on the disk, by the address that sends them. One turn of one push is on the disk at a
 /// time, so that however many pushes to large tags are under way, other work on the store waits behind one
 /// turn, and another sender's push behind one turn of each sender. Each waiting turn is a request on a
-/// connection of its own, which an address has at most 256 of.
+/// connection of its own, which an address has at most 256 of. The bounds and the longest wait are for a
+/// push's first turn; its later turns wait in its sender's turn however long that takes.
 constexpr TakingTurns::Bounds kPushTurns = {
     .mostPerParty = 256, .mostInAll = 8192, .atOnce = 1, .longestWait = std::chrono::seconds(10)};
 
@@ -106,6 +107,8 @@ struct PushUnderWay {
     std::shared_ptr<const std::string> notification;
     size_t tag = 0;
     std::string after;
+    /// Once its first turn has run, whose badges and deliveries cannot be taken back.
+    bool begun = false;
 };
 
 namespace {
@@ -196,12 +199,17 @@ void PushService::send(const Call& call) {
                .tags = tags, .raise = textOf(push, "badge") == "+1", .notification = notificationOf(push)}));
 }
 
-/// Takes its sender's next turn on the disk for the next devices, and then waits for another for the rest.
+/// Takes its sender's next turn on the disk for the next devices, and then waits for another for the rest. A
+/// push is refused only before its first turn, so that a pusher who sends it again reaches nobody twice.
 void PushService::sendOn(const Call& call, const std::shared_ptr<PushUnderWay>& push) {
     if (push->tag == push->tags.size()) return call->answer({.body = "{}"});
     bool queued = false;
     const auto submit = [&](std::function<void()> run, std::function<void()> done) {
-        // A push that is given up has reached the devices of its turns before.
+        if (push->begun) {
+            turns_.carryOn(senderOf(*call), std::move(run), std::move(done));
+            queued = true;
+            return;
+        }
         const auto late = [call] { call->answer(errorResponse(503, "busy, try again later")); };
         queued = turns_.submit(senderOf(*call), std::move(run), std::move(done), late);
     };
@@ -209,6 +217,7 @@ void PushService::sendOn(const Call& call, const std::shared_ptr<PushUnderWay>& 
         return context_.store.atomically([&push](Database& db) { return raiseNext(db, *push); });
     };
     offloadThrough(submit, call, work, [this, call, push](const Badges& badges) {
+        push->begun = true;
         for (const auto& [device, badge] : badges) {
             inboxes_.deliver(device, {.rest = push->notification, .badge = badge});
         }
