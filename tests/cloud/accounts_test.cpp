@@ -182,22 +182,35 @@ TEST_F(CloudAccounts, GuessesAtOnceAtOneAccountAreTenAtMost) {
 TEST_F(CloudAccounts, SignUpsAtOnceInTwoSpellingsMakeOneAccount) {
     // Pairs of one name, and pairs of one address, each differing only in case.
     constexpr int kPairs = 8;
-    std::vector<Json> bodies;
-    for (int i = 0; i < kPairs; ++i) {
-        Json first = registration(), second = registration();
-        second["username"] = upperCase(first["username"].get<std::string>());
-        bodies.push_back(first);
-        bodies.push_back(second);
-        Json third = registration(), fourth = registration();
-        fourth["email"] = upperCase(third["email"].get<std::string>());
-        bodies.push_back(third);
-        bodies.push_back(fourth);
-    }
-    const std::vector<int> codes = postAtOnce("/users", bodies);
-    for (size_t i = 0; i < codes.size(); i += 2) {
-        const int taken = i % 4 ? kEmailTaken : kUsernameTaken;
-        EXPECT_THAT((std::vector{codes[i], codes[i + 1]}), testing::UnorderedElementsAre(kOk, taken))
-            << bodies[i];
+    std::vector<std::string> waiting;
+    for (int i = 0; i < kPairs; ++i) waiting.insert(waiting.end(), {"username", "email"});
+    // A pair of which either is refused as the server is busy, an honest answer that a phone sends again, was
+    // not answered at once; it is made again under new names for the next try, with the others that were not.
+    for (int tries = 0; !waiting.empty(); ++tries) {
+        ASSERT_LT(tries, 10) << "the server stayed busy";
+        if (tries > 0) runUntil([] { return false; }, 1s);
+        std::vector<Json> bodies;
+        for (const std::string& shared : waiting) {
+            Json first = registration(), second = registration();
+            second[shared] = upperCase(first[shared].get<std::string>());
+            bodies.insert(bodies.end(), {first, second});
+        }
+        const std::vector<Answer> answers = answersAtOnce("/users", bodies);
+        const auto busy = [](const Answer& answer) {
+            return answer.status == 503 && answer.code == kTooMany;
+        };
+        std::vector<std::string> again;
+        for (size_t i = 0; i < waiting.size(); ++i) {
+            const Answer &first = answers[2 * i], &second = answers[2 * i + 1];
+            if (busy(first) || busy(second)) {
+                again.push_back(waiting[i]);
+                continue;
+            }
+            const int taken = waiting[i] == "username" ? kUsernameTaken : kEmailTaken;
+            EXPECT_THAT((std::vector{first.code, second.code}), testing::UnorderedElementsAre(kOk, taken))
+                << bodies[2 * i];
+        }
+        waiting = std::move(again);
     }
 }
 

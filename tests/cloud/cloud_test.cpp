@@ -143,19 +143,26 @@ User& CloudTest::newUser(const Json& fields) {
     return user;
 }
 
-std::vector<int> CloudTest::postAtOnce(const std::string& path, const std::vector<Json>& bodies) {
-    std::vector<std::optional<int>> codes(bodies.size());
+std::vector<Answer> CloudTest::answersAtOnce(const std::string& path, const std::vector<Json>& bodies) {
+    std::vector<std::optional<Answer>> answers(bodies.size());
     for (size_t i = 0; i < bodies.size(); ++i) {
         User& phone = stranger();
         phone.address = freshAddress();
         phone.engine.network.request(
             phone.forged("POST", path, writeJson(bodies[i]), ""),
-            [&codes, i](const HttpResponse& response) { codes[i] = answerOf(response).code; });
+            [&answers, i](const HttpResponse& response) { answers[i] = answerOf(response); });
     }
-    waitUntil([&] { return std::ranges::all_of(codes, [](const auto& code) { return code.has_value(); }); });
-    std::vector<int> answered;
-    for (const auto& code : codes) answered.push_back(*code);
+    waitUntil(
+        [&] { return std::ranges::all_of(answers, [](const auto& answer) { return answer.has_value(); }); });
+    std::vector<Answer> answered;
+    for (auto& answer : answers) answered.push_back(std::move(*answer));
     return answered;
+}
+
+std::vector<int> CloudTest::postAtOnce(const std::string& path, const std::vector<Json>& bodies) {
+    std::vector<int> codes;
+    for (const Answer& answer : answersAtOnce(path, bodies)) codes.push_back(answer.code);
+    return codes;
 }
 
 User& CloudTest::socialUser(const std::string& socialId) {

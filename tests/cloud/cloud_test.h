@@ -121,7 +121,9 @@ protected:
     User& newUser(const Json& fields = registration());
     User& socialUser(const std::string& socialId);
     /// Sends each body to the path from a phone and an address of its own, all before any answer has come,
-    /// and gives the codes in the same order.
+    /// and gives the answers in the same order.
+    std::vector<Answer> answersAtOnce(const std::string& path, const std::vector<Json>& bodies);
+    /// The same, with their codes alone.
     std::vector<int> postAtOnce(const std::string& path, const std::vector<Json>& bodies);
 
     std::optional<ServerProcess> ownServer_;
