@@ -1,10 +1,13 @@
 // The store's one disk thread and the room for answers, under requests that each ask much of them: 40 readers
 // from one address that take a getgroups of 63 MiB at 17 KiB/s; 8 such getgroups at once, read as fast as may
 // be; 8 rows of 16 MiB at once that are refused for room; 4 pushes at once to a tag of 20,000 devices. Each
-// with how long an honest login takes meanwhile and the most memory that the server holds.
+// with how long an honest login takes meanwhile and the most memory that the server holds. Then readers from
+// three addresses whose fetches of about 60 MB each hold all the room for answers, read at 17 KiB/s, while an
+// honest photo and an honest getgroups of 63 MiB are timed.
 
 #include <sys/socket.h>
 
+#include <array>
 #include <atomic>
 #include <list>
 #include <thread>
@@ -36,6 +39,15 @@ constexpr int kBurst = 8;
 constexpr int kDevices = 20000;
 constexpr int kPushers = 4;
 constexpr auto kLoginEvery = 250ms;
+constexpr int kHoldingAddresses = 3;
+/// Rows small enough that the fetches fill the room to within one of them, from as many senders as may
+/// leave a receiver that many rows.
+constexpr int kSendersHeld = 10;
+constexpr int kRowsHeld = 100;
+constexpr size_t kRowHeld = 60'000;
+constexpr size_t kHonestPhoto = 1'000'000;
+/// As long as a phone waits for a photo, and then some.
+constexpr auto kHonestPatience = 60s;
 
 /// An address of its own for each number, in a range that no real host has.
 std::string addressNumbered(int number) {
@@ -67,12 +79,33 @@ public:
         return !error;
     }
 
+    /// Whether the server has begun to answer.
+    bool answered() const { return socket_.available() > 0; }
+
     /// All that comes until the server closes.
     std::string rest() {
         socket_.non_blocking(false);
         std::string bytes;
         boost::system::error_code closed;
         asio::read(socket_, asio::dynamic_buffer(bytes), closed);
+        taken_ += bytes.size();
+        return bytes;
+    }
+
+    /// All that comes until the server closes, unless that takes longer than `patience`: then what came.
+    std::string restWithin(std::chrono::seconds patience) {
+        socket_.non_blocking(true);
+        std::string bytes;
+        const auto end = Clock::now() + patience;
+        std::array<char, 64 << 10> piece{};
+        for (boost::system::error_code error; !error && Clock::now() < end;) {
+            const size_t size = socket_.read_some(asio::buffer(piece), error);
+            bytes.append(piece.data(), size);
+            if (error == asio::error::would_block) {
+                error = {};
+                std::this_thread::sleep_for(1ms);
+            }
+        }
         taken_ += bytes.size();
         return bytes;
     }
@@ -259,14 +292,91 @@ std::vector<std::string> crowdPushes(Bench& bench) {
     return std::vector<std::string>(kPushers, bench.pushRequest("POST", "/push/push/all", push, "192.0.2.3"));
 }
 
+/// How long an honest request takes, read as fast as it comes: its milliseconds, and whether it came whole.
+std::pair<double, bool> honestMilliseconds(Bench& bench, const std::string& request,
+                                           const std::string& whole) {
+    const auto start = Clock::now();
+    const std::string answer = Exchange(bench.io(), bench.server(), request).restWithin(kHonestPatience);
+    const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return {milliseconds, answer.starts_with("HTTP/1.1 200") && answer.ends_with(whole)};
+}
+
+/// Receivers from three addresses with 60 MB waiting each, whose fetches hold all the room for answers
+/// while they are read at 17 KiB/s; meanwhile an honest photo and an honest getgroups are timed.
+void roomHeld(Bench& bench, const ManyGroups& groups) {
+    const Json honest = bench.ask(
+        bench.cloudRequest("/login", {{"username", "honest"}, {"password", "sesame"}}, "", "198.51.100.7"));
+    const std::string photo = "\xFF\xD8" + std::string(kHonestPhoto - 2, 'p');
+    const std::string upload =
+        "POST /parse/1/files/pic.jpg HTTP/1.1\r\nConnection: close\r\nX-Parse-Application-Id: " +
+        bench.server().setting("psAppId") +
+        "\r\nX-Parse-REST-API-Key: " + bench.server().setting("psApiKey") +
+        "\r\nX-Parse-Session-Token: " + honest["sessionToken"].get<std::string>() +
+        "\r\nContent-Length: " + std::to_string(photo.size()) + "\r\n\r\n" + photo;
+    const std::string name = bench.ask(upload)["name"];
+    const std::string download = "GET /parse/1/files/" + name + " HTTP/1.1\r\nConnection: close\r\n\r\n";
+
+    std::vector<std::string> fetches;
+    for (int n = 0; n < kHoldingAddresses; ++n) {
+        const Json receiver = bench.signUp("holder" + std::to_string(n), 300 + n);
+        for (int m = 0; m < kSendersHeld; ++m) {
+            const int number = n * kSendersHeld + m;
+            const Json sender = bench.signUp("holdersender" + std::to_string(number), 400 + number);
+            const std::string row =
+                bench.cloudRequest("/classes/RecentVesk",
+                                   {{"userObjId", receiver["objectId"]},
+                                    {"fromObjId", sender["objectId"]},
+                                    {"tmhandled", "N"},
+                                    {"veskmail", Json::array({std::string(kRowHeld, 'm')})}},
+                                   sender["sessionToken"]);
+            for (int r = 0; r < kRowsHeld; ++r) bench.ask(row);
+        }
+        fetches.push_back(
+            bench.cloudRequest("/functions/getveskesio", Json::object(), receiver["sessionToken"]));
+    }
+    std::list<Exchange> readers;
+    for (int n = 0; n < kHoldingAddresses; ++n)
+        readers.emplace_back(bench.io(), bench.server(), fetches[n], "127.0.0." + std::to_string(2 + n),
+                             16 << 10);
+    std::atomic<bool> reading = true;
+    std::thread slowly([&] {
+        for (auto next = Clock::now(); reading; next += 100ms) {
+            for (Exchange& reader : readers) reader.take(kSlowBytesPerSecond / 10);
+            std::this_thread::sleep_until(next + 100ms);
+        }
+    });
+    // Until all three have begun to answer, and so hold what room they found.
+    for (Exchange& reader : readers) {
+        while (reader.taken() == 0) std::this_thread::sleep_for(10ms);
+    }
+    double mostMegabytes = bench.serverMegabytes();
+    const auto [photoMilliseconds, photoCame] = honestMilliseconds(bench, download, photo);
+    mostMegabytes = std::max(mostMegabytes, bench.serverMegabytes());
+    const auto [groupsMilliseconds, groupsCame] =
+        honestMilliseconds(bench, groups.request, "]}\r\n0\r\n\r\n");
+    mostMegabytes = std::max(mostMegabytes, bench.serverMegabytes());
+    reading = false;
+    slowly.join();
+    quimbly::bench::report("disk_room_held_photo_ms", photoMilliseconds);
+    quimbly::bench::report("disk_room_held_photo_whole", photoCame ? 1 : 0);
+    quimbly::bench::report("disk_room_held_getgroups_ms", groupsMilliseconds);
+    quimbly::bench::report("disk_room_held_getgroups_whole", groupsCame ? 1 : 0);
+    quimbly::bench::report("disk_room_held_server_mb", mostMegabytes);
+}
+
 }  // namespace
 
-int main() {
+/// `room` alone runs the last case.
+int main(int argc, char** argv) {
+    const bool roomAlone = argc > 1 && std::string_view(argv[1]) == "room";
     Bench bench;
     bench.signUp("honest", 200);
     const ManyGroups groups(bench);
-    slowGroupReaders(bench, groups);
-    burst(bench, "disk_burst_getgroups", std::vector<std::string>(kBurst, groups.request));
-    burst(bench, "disk_burst_refused_rows", refusedRows(bench));
-    burst(bench, "disk_burst_pushes", crowdPushes(bench));
+    if (!roomAlone) {
+        slowGroupReaders(bench, groups);
+        burst(bench, "disk_burst_getgroups", std::vector<std::string>(kBurst, groups.request));
+        burst(bench, "disk_burst_refused_rows", refusedRows(bench));
+        burst(bench, "disk_burst_pushes", crowdPushes(bench));
+    }
+    roomHeld(bench, groups);
 }

@@ -54,10 +54,18 @@ int main(int argc, char** argv) {
         ->type_name("N")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
+    size_t answerRoom = network.answers.total >> 20;
+    command
+        .add_option("--answer-room", answerRoom,
+                    "The MiB that answers not yet taken by their readers may hold in all")
+        ->type_name("MIB")
+        ->check(CLI::Range(size_t{1}, size_t{1} << 20))
+        ->capture_default_str();
     command.add_flag("--demo", demo, "Also serve sample people and made-up music");
 
     try {
         command.parse(argc, argv);
+        network.answers = AnswerLimits::ofSize(answerRoom << 20);
         spdlog::set_default_logger(spdlog::stderr_color_mt("server"));
         if (demo) options.demoDir = std::filesystem::canonical("/proc/self/exe").parent_path() / "demo";
         resizeHeapRarely();

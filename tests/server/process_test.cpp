@@ -420,6 +420,79 @@ TEST_F(ServerProgram, AnAbandonedPollIsLetGo) {
     EXPECT_EQ(openFiles(), before);
 }
 
+/// With room for 4 MiB of answers that are not yet taken: 1.6 MiB to an address, and a floor of 6 pieces.
+class SmallRoomServer : public ServerProgram {
+protected:
+    SmallRoomServer() : ServerProgram({"--demo", "--answer-room", "4"}) {}
+
+    static std::string statusOf(const std::string& answer) { return answer.substr(0, answer.find("\r\n")); }
+};
+
+TEST_F(SmallRoomServer, AnswersThatAreNotTakenLeaveEveryoneTheirNextPieceAndHoldNoMoreThanTheRoom) {
+    const Json ann = signUp("ann");
+    const std::string token = ann["sessionToken"];
+    const std::string photo = "\xFF\xD8" + std::string(1'000'000, 'p');
+    const std::string stored =
+        rest(open(cloudHead("/files/pic.jpg", token) + "Connection: close\r\nContent-Length: " +
+                  std::to_string(photo.size()) + "\r\n\r\n" + photo));
+    const std::string name = Json::parse(stored.substr(stored.find("\r\n\r\n")))["name"];
+    // Groups that make a reply of about 130 KB, which goes out in pieces.
+    Json ids = Json::array();
+    const Json members = {
+        {{"uid", ann["objectId"]}, {"fbid", ann["objectId"]}, {"name", "Ann"}, {"ltype", "E"}}};
+    Json invitees = Json::array();
+    for (const char* invitee : {"bob", "cy", "di"}) {
+        const Json row = signUp(invitee);
+        invitees.push_back({{"uid", row["objectId"]},
+                            {"fbid", row["objectId"]},
+                            {"name", std::string(254, 'n')},
+                            {"ltype", "E"}});
+    }
+    for (int i = 0; i < 100; ++i) {
+        ids.push_back(post("/classes/Zezavezod",
+                           {{"gName", std::string(254, 'g')},
+                            {"oObjId", ann["objectId"]},
+                            {"gUsers", members},
+                            {"gReqUsers", invitees},
+                            {"gLType", "G"}},
+                           token)["objectId"]);
+    }
+    const std::string groups = Json({{"uGroups", ids}}).dump();
+    const std::string getGroups = cloudHead("/functions/getgroups", token) +
+                                  "Connection: close\r\nContent-Length: " + std::to_string(groups.size()) +
+                                  "\r\n\r\n" + groups;
+    const std::string tune = "GET /demo/tunes/1.mp3 HTTP/1.1\r\nConnection: close\r\n\r\n";
+
+    // Readers from four addresses that take nothing: of whole answers of 360 KB, more than their addresses
+    // have room for, which is more than all the room there is; and of the photo, whose pieces take what
+    // room is left and what of the floor their addresses may have.
+    const long before = settledOpenFiles();
+    std::vector<tcp::socket> stalled;
+    const std::string get = "GET /parse/1/files/" + name + " HTTP/1.1\r\nConnection: close\r\n\r\n";
+    for (int i = 0; i < 36; ++i)
+        stalled.push_back(open(i % 9 < 5 ? tune : get, "127.0.0." + std::to_string(2 + i / 9), 4096));
+    std::this_thread::sleep_for(300ms);
+
+    // Meanwhile a whole answer that finds no room waits its turn, and is refused as busy; and every piece of
+    // a photo and of a large reply comes in its turn while the room is held.
+    tcp::socket honestTune = open(tune, "127.0.0.11");
+    EXPECT_THAT(rest(open(get, "127.0.0.9")), AllOf(StartsWith("HTTP/1.1 200"), EndsWith(photo)));
+    const std::string reply = rest(open(getGroups, "127.0.0.10"));
+    EXPECT_THAT(reply, StartsWith("HTTP/1.1 200"));
+    EXPECT_THAT(reply, HasSubstr(ids.back().get<std::string>()));
+    EXPECT_EQ(statusOf(rest(std::move(honestTune))), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_GE(openFiles(), before + 20) << "the readers that hold the room are still there";
+
+    size_t refused = 0;
+    for (tcp::socket& socket : stalled) {
+        ASSERT_TRUE(answeredWithin(socket, 7s)) << "a whole answer waits a few seconds at the most";
+        std::string head(12, '\0');
+        asio::read(socket, asio::buffer(head));
+        refused += head == "HTTP/1.1 503";
+    }
+    EXPECT_GE(refused, 8u) << "what the room and the wait leave no place for";
+}
+
 class CrowdedServer : public ServerProgram {
 protected:
     CrowdedServer() : ServerProgram({"--connections-per-address", "3"}) {}

@@ -51,27 +51,12 @@ TEST(BodyBudget, TheAddressThatAProxyNamesIsCountedInPlaceOfTheProxys) {
     EXPECT_FALSE(carol.resize(11));
 }
 
-TEST(BodyBudget, WhatDoesNotFitIsNotHeldAndAnAnswerTakesWhatRoomThereIs) {
+TEST(BodyBudget, WhatDoesNotFitIsNotHeld) {
     const BodyBudget budget({.alwaysFits = 10, .total = 100, .perUser = 100, .perAddress = 60});
     BodyBudget::Share first(budget, "10.0.0.1"), refused(budget, "10.0.0.1"), other(budget, "10.0.0.2");
     EXPECT_TRUE(first.resize(50));
     EXPECT_FALSE(refused.resize(20));
     EXPECT_TRUE(other.resize(50)) << "the refused size is not held meanwhile";
-
-    first.resize(0);
-    BodyBudget::Share answer(budget, "10.0.0.1");
-    EXPECT_EQ(answer.resizeUpTo(80), 50u) << "what all have left";
-    other.resize(0);
-    EXPECT_EQ(answer.resizeUpTo(80), 60u) << "what its address has left";
-    EXPECT_EQ(answer.resizeUpTo(20), 20u);
-
-    // An answer that is made already counts whatever it takes, and leaves no room for more.
-    BodyBudget::Share made(budget, "10.0.0.3"), next(budget, "10.0.0.4");
-    made.hold(90);
-    EXPECT_EQ(next.resizeUpTo(30), 0u);
-    EXPECT_EQ(next.resizeUpTo(8), 8u) << "small ones always fit";
-    made.resize(0);
-    EXPECT_EQ(next.resizeUpTo(30), 30u);
 }
 
 TEST(Occupancy, OneAddressGetsItsShareAndTheLongestIdleMakeRoom) {

@@ -11,10 +11,10 @@ void refuse(CloudError error, std::string_view text) {
 }
 
 Response cloudRefusal(int status, std::string_view text) {
-    const CloudError error = status == 413   ? CloudError::ObjectTooLarge
-                             : status == 429 ? CloudError::TooManyRequests
-                             : status == 507 ? CloudError::DiskFull
-                                             : CloudError::BadJson;
+    const CloudError error = status == 413                    ? CloudError::ObjectTooLarge
+                             : status == 429 || status == 503 ? CloudError::TooManyRequests
+                             : status == 507                  ? CloudError::DiskFull
+                                                              : CloudError::BadJson;
     return jsonResponse({{"code", static_cast<int>(error)}, {"error", text}}, status);
 }
 

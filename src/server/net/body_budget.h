@@ -22,8 +22,7 @@ struct BodyLimits {
 
 /// Caps the memory that the large request bodies of all connections take together, and what one user's and
 /// one address's take, so that no crowd of endless uploads and no single user can keep anybody else's vesk
-/// out. Small bodies always fit. Shares may live on different threads. The bytes of answers that their
-/// readers have not yet taken are held to a budget of the same kind.
+/// out. Small bodies always fit. Shares may live on different threads.
 class BodyBudget {
     struct State;
 
@@ -47,32 +46,18 @@ public:
         }
 
         /// Whether a body of this size fits. One that does not is not held, so that it keeps nobody else out.
-        bool resize(size_t size) { return change(size, false); }
-
-        /// Holds this much whether it fits or not, for what is held already.
-        void hold(size_t size) { change(size, true); }
-
-        /// Holds as much of `size` as there is room for, and gives how much that is.
-        size_t resizeUpTo(size_t size) {
-            if (size <= state_->limits.alwaysFits) return resize(size), size;
-            const std::scoped_lock lock(state_->mutex);
-            const size_t bytes = std::min(size, room());
-            apply(bytes);
-            return bytes;
-        }
-
-    private:
-        static inline const std::string kNobody = "nobody";
-
-        bool change(size_t size, bool regardless) {
+        bool resize(size_t size) {
             // Small bodies are not counted, which keeps a live vesk's many small ones off the lock.
             const size_t bytes = size <= state_->limits.alwaysFits ? 0 : size;
             if (bytes == 0 && bytes_ == 0) return true;
             const std::scoped_lock lock(state_->mutex);
-            if (bytes > bytes_ && !regardless && bytes > room()) return false;
+            if (bytes > bytes_ && bytes > room()) return false;
             apply(bytes);
             return true;
         }
+
+    private:
+        static inline const std::string kNobody = "nobody";
 
         /// The most that this share could hold, with what all the others hold. Under the lock.
         size_t room() const {

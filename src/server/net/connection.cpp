@@ -44,10 +44,19 @@ constexpr size_t kSlowestBytesPerSecond = 16 << 10;
 /// How far ahead of what has come of a body its part of the budget goes, so that an upload that cannot fit
 /// is told so before much of it is sent, while one that trickles in holds no more than it has sent.
 constexpr size_t kBodyAdvance = 1 << 20;
+/// What the system may hold of the answers to one connection that its reader has not taken.
+constexpr int kSendBuffer = 128 << 10;
 /// What an answer from elsewhere holds at a time.
 constexpr size_t kPiece = 64 << 10;
-/// How soon an answer that waits for room looks again.
-constexpr auto kRoomRetry = 20ms;
+/// How long an answer that is made already waits for room before it is refused as busy.
+constexpr auto kLongestRoomWait = 5s;
+/// A piece that holds the floor of the room has to be taken at the slowest rate let through from when it
+/// was given, with no credit for what was taken before, and this much more. The floor is there for readers
+/// that read.
+constexpr auto kFloorGrace = 4s;
+/// How long the next piece of an answer waits for its turn before it goes as a piece that is not counted.
+constexpr auto kLongestPieceWait = 1s;
+constexpr std::string_view kBusy = "The server is busy. Try again later.";
 
 std::chrono::seconds timeFor(size_t bytes) {
     return kPatience + std::chrono::seconds(bytes / kSlowestBytesPerSecond);
@@ -244,7 +253,7 @@ private:
         parser_->request.peer = peer_;
         parser_->request.answerRoom = [weak = weak_from_this()](size_t bytes) -> size_t {
             const auto self = weak.lock();
-            return self ? self->answers_.resizeUpTo(bytes) : 0;
+            return self ? self->answers_.upTo(bytes) : 0;
         };
         destination();
         asio::post(commons_.services, [self = shared_from_this(), request = std::move(parser_->request),
@@ -281,7 +290,8 @@ private:
 
     /// Writes the answer as its reader takes it, a piece at a time where it comes from elsewhere. It has as
     /// long as what its reader has taken takes at the slowest rate, and its bytes not yet taken count against
-    /// what all answers may hold.
+    /// what all answers may hold: an answer that is made whole waits its turn for room, a little while, and
+    /// is otherwise refused as busy.
     void send(Response response, bool keepAlive) {
         givesWay_ = response.lastOnConnection;
         keepAlive = keepAlive && !givesWay_ && !commons_.stopping;
@@ -293,12 +303,55 @@ private:
         piece_ = std::move(response.body);
         source_ = std::move(response.source);
         headSent_ = pieceSent_ = fetched_ = written_ = 0;
-        // An answer made whole already counts, though it cannot wait for room.
-        answers_.hold(piece_.size());
         writing_ = true;
+        deadline_.clear();
+        if (const auto grant = answers_.ask(piece_.size(), true, whenGranted(false))) return begin(*grant);
+        roomTimer_.expires_after(kLongestRoomWait);
+        roomTimer_.async_wait([self = shared_from_this()](error_code cancelled) {
+            if (!cancelled && self->socket_.is_open() && self->answers_.stopWaiting())
+                self->begin(AnswerRoom::Grant::Refused);
+        });
+    }
+
+    /// Tells the connection, on its own thread, once the room that it waits for is held.
+    std::function<void(AnswerRoom::Grant)> whenGranted(bool piece) {
+        return [weak = weak_from_this(), executor = socket_.get_executor(), piece](AnswerRoom::Grant grant) {
+            asio::post(executor, [weak, piece, grant] {
+                const auto self = weak.lock();
+                if (!self || !self->socket_.is_open()) return;
+                piece ? self->onPieceRoom(grant, self->pieceWanted()) : self->begin(grant);
+            });
+        };
+    }
+
+    size_t pieceWanted() const { return chunked_ ? kPiece : std::min(kPiece, source_->size() - fetched_); }
+
+    /// Once the answer has room, or has been refused it.
+    void begin(AnswerRoom::Grant grant) {
+        roomTimer_.cancel();
+        if (grant == AnswerRoom::Grant::Refused) {
+            std::exchange(piece_, {});
+            source_.reset();
+            return refuse(503, kBusy);
+        }
         answerStart_ = Deadline::Clock::now();
-        deadline_.setAt(answerStart_ + timeFor(0));
+        holdRoom(grant, piece_.size());
+        deadline_.setAt(answerLimit());
         writeSome();
+    }
+
+    void holdRoom(AnswerRoom::Grant grant, size_t size) {
+        onFloor_ = grant == AnswerRoom::Grant::Floor;
+        if (onFloor_) {
+            floorLimit_ =
+                Deadline::Clock::now() + kFloorGrace + std::chrono::seconds(size / kSlowestBytesPerSecond);
+        }
+    }
+
+    /// By when the reader has to have taken more, at the slowest rate let through.
+    Deadline::Clock::time_point answerLimit() {
+        const auto limit = answerStart_ + timeFor(taken());
+        return onFloor_ ? std::min(limit, floorLimit_) : limit;
     }
 
     void writeSome() {
@@ -316,11 +369,12 @@ private:
         pieceSent_ += size - ofHead;
         // An answer written whole, as most are, needs no look at what its reader has taken: what follows sets
         // the next deadline.
-        const auto paceReader = [this] { deadline_.setAt(answerStart_ + timeFor(taken())); };
+        const auto paceReader = [this] { deadline_.setAt(answerLimit()); };
         if (headSent_ < head_.size() || pieceSent_ < piece_.size()) return paceReader(), writeSome();
         if (piece_.size() > kLongInput) commons_.spareMemory.released(piece_.capacity());
         std::exchange(piece_, {});
-        answers_.resize(0);
+        answers_.release();
+        onFloor_ = false;
         if (source_ && (chunked_ ? !sourceEnded_ : fetched_ < source_->size())) return paceReader(), fetch();
         writing_ = false;
         std::exchange(head_, {});
@@ -331,21 +385,31 @@ private:
     }
 
     /// The next piece, once there is room for it. The wait is not the reader's fault, so it does not count.
+    /// Should its turn not come soon, it takes a piece so small that it is not counted, as any small answer,
+    /// and asks again for the next.
     void fetch() {
-        const size_t wanted = chunked_ ? kPiece : std::min(kPiece, source_->size() - fetched_);
-        if (answers_.resizeUpTo(wanted) < wanted) {
-            answers_.resize(0);
-            const auto waited = Deadline::Clock::now();
-            deadline_.clear();
-            roomTimer_.expires_after(kRoomRetry);
-            roomTimer_.async_wait([self = shared_from_this(), waited](error_code) {
-                if (!self->socket_.is_open()) return;
-                self->answerStart_ += Deadline::Clock::now() - waited;
-                self->deadline_.setAt(self->answerStart_ + timeFor(self->taken()));
-                self->fetch();
-            });
-            return;
-        }
+        const size_t wanted = pieceWanted();
+        if (const auto grant = answers_.ask(wanted, false, whenGranted(true)))
+            return readPiece(*grant, wanted);
+        waitedSince_ = Deadline::Clock::now();
+        deadline_.clear();
+        roomTimer_.expires_after(kLongestPieceWait);
+        roomTimer_.async_wait([self = shared_from_this(), wanted](error_code cancelled) {
+            if (!cancelled && self->socket_.is_open() && self->answers_.stopWaiting())
+                self->onPieceRoom(AnswerRoom::Grant::Room,
+                                  std::min(wanted, self->commons_.answers.limits().alwaysFits));
+        });
+    }
+
+    void onPieceRoom(AnswerRoom::Grant grant, size_t wanted) {
+        roomTimer_.cancel();
+        answerStart_ += Deadline::Clock::now() - waitedSince_;
+        deadline_.setAt(answerLimit());
+        readPiece(grant, wanted);
+    }
+
+    void readPiece(AnswerRoom::Grant grant, size_t wanted) {
+        holdRoom(grant, wanted);
         asio::post(
             commons_.services, [self = shared_from_this(), source = source_, offset = fetched_, wanted] {
                 source->read(offset, wanted, [self](std::optional<std::string> piece) {
@@ -435,7 +499,10 @@ private:
     /// A copy, as connections that are still queued when the server stops end after whoever made them.
     const Commons commons_;
     BodyBudget::Share share_;
-    BodyBudget::Share answers_;  ///< what the answer under way holds that its reader has not taken
+    AnswerRoom::Share answers_;  ///< what the answer under way holds that its reader has not taken
+    bool onFloor_ = false;       ///< of the room, which it has to give back soon
+    Deadline::Clock::time_point floorLimit_;
+    Deadline::Clock::time_point waitedSince_;  ///< for room for the next piece
     Deadline deadline_;
     asio::steady_timer roomTimer_;
     Mailbox& mailbox_;  ///< for what the services' thread hands back
@@ -471,6 +538,9 @@ void serveConnection(Socket socket, std::unique_ptr<Occupancy::Seat> seat, const
     error_code ignored;
     socket.non_blocking(true, ignored);
     socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+    // Left to itself, the system lets what a reader has not taken grow to megabytes a connection, which no
+    // room counts; this is enough to keep a fast link full.
+    socket.set_option(asio::socket_base::send_buffer_size(kSendBuffer), ignored);
     const auto executor = socket.get_executor();
     asio::post(executor, [connection = std::make_shared<Connection>(std::move(socket), std::move(seat), peer,
                                                                     commons)] { connection->start(); });

@@ -8,6 +8,7 @@
 #include <boost/asio/ip/tcp.hpp>
 
 #include "server/backend.h"
+#include "server/net/answer_room.h"
 #include "server/net/body_budget.h"
 #include "server/net/occupancy.h"
 #include "server/net/spare_memory.h"
@@ -21,7 +22,7 @@ struct Commons {
     Backend& backend;
     boost::asio::io_context& services;
     const BodyBudget& budget;
-    const BodyBudget& answers;  ///< of the bytes of answers not yet taken
+    const AnswerRoom& answers;  ///< of the bytes of answers not yet taken
     SpareMemory& spareMemory;
     /// Set once the server stops: each connection ends after the answer under way, and an idle one at once.
     const std::atomic<bool>& stopping;

@@ -79,11 +79,6 @@ private:
     size_t next_ = 0;
 };
 
-/// What answers may hold of what their readers have not yet taken, where a photo holds one piece at a time
-/// and a fetch of rows takes no more than there is room for.
-constexpr BodyLimits kAnswerLimits{
-    .alwaysFits = 16 << 10, .total = 160 << 20, .perUser = 160 << 20, .perAddress = 64 << 20};
-
 /// The descriptors that the server may open for a moment beside those it holds: a mail, a file of the demo,
 /// SQLite's temporary files, and the connection that is accepted only to be closed.
 constexpr size_t kSpareDescriptors = 16;
@@ -131,6 +126,7 @@ public:
           network_(network),
           acceptor_(io, tcp::resolver(io).resolve(address.host, std::to_string(address.port))->endpoint()),
           perAddress_(options.connectionsPerAddress),
+          answers_(options.answers),
           spareMemory_(spareMemory) {
     } catch (const boost::system::system_error& failure) {
         throw std::runtime_error(
@@ -224,7 +220,7 @@ private:
     bool failing_ = false;
     std::atomic<bool> stopping_ = false;
     BodyBudget budget_;
-    BodyBudget answers_{kAnswerLimits};
+    AnswerRoom answers_;
     SpareMemory& spareMemory_;
     std::optional<Commons> commons_;
 };

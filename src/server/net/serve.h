@@ -2,6 +2,7 @@
 
 #include "server/backend.h"
 #include "server/base/url.h"
+#include "server/net/answer_room.h"
 
 namespace quimbly::server {
 
@@ -9,6 +10,8 @@ struct NetworkOptions {
     /// Phones behind one address share it. 0 sets no limit, for a proxy in front that sets its own, as every
     /// connection comes from it.
     size_t connectionsPerAddress = 256;
+    /// What the answers that their readers have not yet taken may hold, in all.
+    AnswerLimits answers;
 };
 
 /// Runs the server until SIGINT or SIGTERM, and writes the phones' settings file once it is listening.
