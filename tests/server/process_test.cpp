@@ -420,10 +420,22 @@ TEST_F(ServerProgram, AnAbandonedPollIsLetGo) {
     EXPECT_EQ(openFiles(), before);
 }
 
-/// With room for 4 MiB of answers that are not yet taken: 1.6 MiB to an address, and a floor of 6 pieces.
+/// By default with room for 4 MiB of answers that are not yet taken: 1.6 MiB to an address, and a floor of 6
+/// pieces.
 class SmallRoomServer : public ServerProgram {
 protected:
-    SmallRoomServer() : ServerProgram({"--demo", "--answer-room", "4"}) {}
+    explicit SmallRoomServer(const std::string& mebibytes = "4")
+        : ServerProgram({"--demo", "--answer-room", mebibytes}) {}
+
+    /// The name under which this photo of Ann's is stored.
+    std::string storedPhoto(const Json& ann, const std::string& photo) {
+        const std::string stored = rest(open(
+            cloudHead("/files/pic.jpg", ann["sessionToken"]) +
+            "Connection: close\r\nContent-Length: " + std::to_string(photo.size()) + "\r\n\r\n" + photo));
+        return Json::parse(stored.substr(stored.find("\r\n\r\n")))["name"];
+    }
+
+    const std::string tune_ = "GET /demo/tunes/1.mp3 HTTP/1.1\r\nConnection: close\r\n\r\n";
 
     static std::string statusOf(const std::string& answer) { return answer.substr(0, answer.find("\r\n")); }
 };
@@ -432,10 +444,7 @@ TEST_F(SmallRoomServer, AnswersThatAreNotTakenLeaveEveryoneTheirNextPieceAndHold
     const Json ann = signUp("ann");
     const std::string token = ann["sessionToken"];
     const std::string photo = "\xFF\xD8" + std::string(1'000'000, 'p');
-    const std::string stored =
-        rest(open(cloudHead("/files/pic.jpg", token) + "Connection: close\r\nContent-Length: " +
-                  std::to_string(photo.size()) + "\r\n\r\n" + photo));
-    const std::string name = Json::parse(stored.substr(stored.find("\r\n\r\n")))["name"];
+    const std::string name = storedPhoto(ann, photo);
     // Groups that make a reply of about 130 KB, which goes out in pieces.
     Json ids = Json::array();
     const Json members = {
@@ -461,7 +470,7 @@ TEST_F(SmallRoomServer, AnswersThatAreNotTakenLeaveEveryoneTheirNextPieceAndHold
     const std::string getGroups = cloudHead("/functions/getgroups", token) +
                                   "Connection: close\r\nContent-Length: " + std::to_string(groups.size()) +
                                   "\r\n\r\n" + groups;
-    const std::string tune = "GET /demo/tunes/1.mp3 HTTP/1.1\r\nConnection: close\r\n\r\n";
+    const std::string& tune = tune_;
 
     // Readers from four addresses that take nothing: of whole answers of 360 KB, more than their addresses
     // have room for, which is more than all the room there is; and of the photo, whose pieces take what
@@ -491,6 +500,41 @@ TEST_F(SmallRoomServer, AnswersThatAreNotTakenLeaveEveryoneTheirNextPieceAndHold
         refused += head == "HTTP/1.1 503";
     }
     EXPECT_GE(refused, 8u) << "what the room and the wait leave no place for";
+}
+
+/// With 1 MiB for answers not yet taken, 410 KiB to an address, and a floor of one piece.
+class TinyRoomServer : public SmallRoomServer {
+protected:
+    TinyRoomServer() : SmallRoomServer("1") {}
+};
+
+TEST_F(TinyRoomServer, APieceWhoseTurnDoesNotComeGoesSmallWhileTheRoomAndTheFloorAreHeld) {
+    const std::string photo = "\xFF\xD8" + std::string(1'000'000, 'p');
+    const std::string get =
+        "GET /parse/1/files/" + storedPhoto(signUp("ann"), photo) + " HTTP/1.1\r\nConnection: close\r\n\r\n";
+    const long before = settledOpenFiles();
+    // Readers from six addresses that take nothing hold all the room, and the floor's one piece.
+    std::vector<tcp::socket> stalled;
+    for (int i = 0; i < 30; ++i)
+        stalled.push_back(open(i % 5 == 0 ? tune_ : get, "127.0.0." + std::to_string(2 + i / 5), 4096));
+    std::this_thread::sleep_for(300ms);
+
+    tcp::socket honest = open(get, "127.0.0.9");
+    honest.non_blocking(true);
+    std::string taken;
+    const auto patience = std::chrono::steady_clock::now() + 6s;
+    while (taken.find("\r\n\r\n") == std::string::npos ||
+           taken.size() - taken.find("\r\n\r\n") < (32 << 10) + 4) {
+        ASSERT_TRUE(std::chrono::steady_clock::now() < patience) << "only " << taken.size() << " bytes came";
+        std::array<char, 4096> bytes{};
+        boost::system::error_code none;
+        taken.append(bytes.data(), honest.read_some(asio::buffer(bytes), none));
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_GE(openFiles(), before + 25) << "the readers that hold the room are still there";
+    stalled.clear();
+    honest.non_blocking(false);
+    EXPECT_THAT(taken + rest(std::move(honest)), EndsWith(photo));
 }
 
 class CrowdedServer : public ServerProgram {
