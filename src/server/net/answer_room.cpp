@@ -171,14 +171,16 @@ std::optional<AnswerRoom::Grant> AnswerRoom::State::fit(const Address& address, 
 }
 
 void AnswerRoom::State::serve(Told& told) {
-    const size_t smallest = limits.alwaysFits + 1;
-    for (bool granted = true; granted && waiters > 0;) {
+    // Once nothing that is counted could fit anywhere, as soon after the room that freed is given, the rest
+    // of the turn is not looked at.
+    const auto full = [this, smallest = limits.alwaysFits + 1] {
+        return total + smallest > limits.total && floorTotal + smallest > limits.floor;
+    };
+    for (bool granted = true; granted && waiters > 0 && !full();) {
         granted = false;
-        // Nothing that is counted could fit anywhere.
-        if (total + smallest > limits.total && floorTotal + smallest > limits.floor) return;
         // One grant for each address in turn; those served go to the end of the turn, in their order.
         std::list<std::string> served;
-        for (auto turn = turns.begin(); turn != turns.end();) {
+        for (auto turn = turns.begin(); turn != turns.end() && !full();) {
             Address& address = addresses.find(*turn)->second;
             const auto waiter = std::ranges::find_if(address.waiters, [&](const Share* share) {
                 return fit(address, share->wanted_).has_value();
