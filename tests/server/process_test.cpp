@@ -14,6 +14,9 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/read_until.hpp>
 #include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/string_body.hpp>
 
 #include "server/base/json.h"
 #include "support/server_process.h"
@@ -377,37 +380,54 @@ TEST_F(ServerProgram, AnAnswerThatIsNotTakenIsCutOffWhileOthersAreServed) {
     for (tcp::socket& socket : stalled) EXPECT_LT(rest(std::move(socket)).size(), photo.size());
 }
 
-TEST_F(ServerProgram, AnswersThatAreNotTakenHoldNoMoreThanTheirAddressMay) {
+TEST_F(ServerProgram, SlowReadersOfLargeFetchesHoldAPieceOfTheRoomEach) {
     const Json sender = signUp("sender");
-    const auto fetch = [this](const Json& receiver) {
-        const std::string body = "{}";
-        return cloudHead("/functions/getveskesio", receiver["sessionToken"]) +
-               "Connection: close\r\nContent-Length: 2\r\n\r\n" + body;
+    const auto write = [&](const Json& receiver) {
+        post("/classes/RecentVesk",
+             {{"userObjId", receiver["objectId"]},
+              {"fromObjId", sender["objectId"]},
+              {"tmhandled", "N"},
+              {"veskmail", Json::array({std::string(15'000'000, 'm')})}},
+             sender["sessionToken"]);
     };
-    // Four people with two rows of 15 MB each waiting.
-    std::vector<Json> receivers;
-    for (const char* name : {"r1", "r2", "r3", "r4"}) {
-        receivers.push_back(signUp(name));
-        for (int i = 0; i < 2; ++i) {
-            post("/classes/RecentVesk",
-                 {{"userObjId", receivers.back()["objectId"]},
-                  {"fromObjId", sender["objectId"]},
-                  {"tmhandled", "N"},
-                  {"veskmail", Json::array({std::string(15'000'000, 'm')})}},
-                 sender["sessionToken"]);
-        }
-    }
-    // The first two fetch from one address and take nothing of what they are given.
+    const auto fetch = [this](const Json& receiver) {
+        return cloudHead("/functions/getveskesio", receiver["sessionToken"]) +
+               "Connection: close\r\nContent-Length: 2\r\n\r\n{}";
+    };
+    // Five people with a row of 15 MB each waiting, who fetch from one address and take nothing: together
+    // more than one address's room for answers, were their replies held whole.
     std::vector<tcp::socket> stalled;
-    for (int i = 0; i < 2; ++i) {
-        stalled.push_back(open(fetch(receivers[i]), "127.0.0.2", 4096));
+    for (int i = 0; i < 5; ++i) {
+        const Json receiver = signUp("r" + std::to_string(i));
+        write(receiver);
+        stalled.push_back(open(fetch(receiver), "127.0.0.2", 4096));
         while (stalled.back().available() == 0) std::this_thread::sleep_for(10ms);
     }
-    const auto rows = [](const std::string& answer) {
-        return Json::parse(answer.substr(answer.find("\r\n\r\n")))["result"].size();
+    const Json honest = signUp("honest");
+    write(honest);
+    write(honest);
+    const std::string photo = "\xFF\xD8" + std::string(4'000'000, 'p');
+    const std::string stored = rest(
+        open(cloudHead("/files/pic.jpg", sender["sessionToken"]) +
+             "Connection: close\r\nContent-Length: " + std::to_string(photo.size()) + "\r\n\r\n" + photo));
+    const std::string name = Json::parse(stored.substr(stored.find("\r\n\r\n")))["name"];
+
+    namespace http = boost::beast::http;
+    const auto answerTo = [this](const std::string& request) {
+        tcp::socket socket = open(request, "127.0.0.2");
+        boost::beast::flat_buffer buffer;
+        http::response_parser<http::string_body> answer;
+        answer.body_limit(boost::none);
+        http::read(socket, buffer, answer);
+        return answer.release().body();
     };
-    EXPECT_EQ(rows(rest(open(fetch(receivers[2]), "127.0.0.2"))), 0u) << "theirs wait for the next fetch";
-    EXPECT_EQ(rows(rest(open(fetch(receivers[3]), "127.0.0.3"))), 2u);
+    // From the same address, while the others are still held: a photo that waits for room as it goes, and
+    // a fetch of its own.
+    EXPECT_TRUE(answeredWithin(stalled[0], 0ms));
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_EQ(answerTo("GET /parse/1/files/" + name + " HTTP/1.1\r\nConnection: close\r\n\r\n"), photo);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s) << "not only once the others are cut off";
+    EXPECT_EQ(Json::parse(answerTo(fetch(honest)))["result"].size(), 2u);
 }
 
 TEST_F(ServerProgram, AnAbandonedPollIsLetGo) {

@@ -148,25 +148,36 @@ TEST_F(RecentVesks, AFriendsCallGetsInWhenAThousandRowsWait) {
     EXPECT_THAT(std::vector(rows.end() - 2, rows.end()), ElementsAre("call", "call again"));
 }
 
-TEST_F(RecentVesks, RowsThatTheRoomForAnswersCannotHoldWaitForTheNextFetch) {
-    // Of about a megabyte.
-    const Json recording(10'000,
+// Each row is a few pieces long, and goes out as it is read while others take their turns on the store.
+TEST_F(RecentVesks, ARowGoneWhileItsReplyGoesOutIsLeftOutOrCutsTheReplyShort) {
+    const Json recording(3'000,
                          {{"mid", "1"}, {"mx", "10"}, {"maction", std::string(60, 'M')}, {"mtime", 5}});
-    for (const char* message : {"first", "second", "third"})
-        write(ann_, bob_, message, {{"tmhandled", "N"}, {"veskmail", recording}});
-    std::vector<size_t> asked;
-    size_t room = 2'500'000;
-    answerRoom_ = [&](size_t bytes) {
-        asked.push_back(bytes);
-        return std::min(bytes, room);
-    };
-    EXPECT_THAT(fetch(bob_), ElementsAre("first", "second"));
-    room = 0;
-    EXPECT_THAT(fetch(bob_), IsEmpty());
-    room = 2'500'000;
-    EXPECT_THAT(fetch(bob_), ElementsAre("third"));
-    EXPECT_THAT(asked, ElementsAre(Gt(3'000'000), Lt(2'000'000), Lt(2'000'000)))
-        << "room is asked for all that would go, at once";
+    std::map<std::string, std::string> ids;
+    for (const char* message : {"first", "second", "third"}) {
+        ids[message] =
+            write(ann_, bob_, message, {{"tmhandled", "N"}, {"veskmail", recording}}).json()["objectId"];
+    }
+    // Filed by another fetch after the reply's first pieces: one not yet begun, or the one under way.
+    for (const char* gone : {"third", "first"}) {
+        const Pending reply = start("POST", "/parse/1/functions/getveskesio", "{}", cloudHeaders(bob_));
+        runtime_.finishJob();
+        runtime_.finishJob();
+        ASSERT_FALSE(reply.answered()) << "more than one piece";
+        const Pending other = start("POST", "/parse/1/functions/getveskesio",
+                                    Json{{"filed", {ids[gone]}}}.dump(), cloudHeaders(bob_));
+        runtime_.finishJob();
+        EXPECT_FALSE(reply.answered());
+        runtime_.finishJobs();
+        ASSERT_TRUE(other.answered());
+        if (std::string(gone) == "third") {
+            ASSERT_EQ(reply.answer->value().status, 200);
+            EXPECT_THAT(column(reply.json()["result"], "message"), ElementsAre("first", "second"));
+        } else {
+            EXPECT_EQ(reply.answer->value().status, 0) << "cut short";
+            EXPECT_FALSE(Json::accept(reply.answer->value().body));
+        }
+    }
+    EXPECT_THAT(fetch(bob_), ElementsAre("second"));
 }
 
 TEST_F(RecentVesks, NobodyWritesInAnotherPersonsName) {

@@ -185,6 +185,36 @@ std::string databaseIn(const std::filesystem::path& folder) {
 
 }  // namespace
 
+std::optional<StoredValue> StoredValue::open(Database& db, const char* table, const char* column,
+                                             int64_t row) {
+    sqlite3_blob* handle = nullptr;
+    const int result = sqlite3_blob_open(db.getHandle(), "main", table, column, row, 0, &handle);
+    if (result == SQLITE_OK) return StoredValue(handle);
+    sqlite3_blob_close(handle);
+    // What the library says of a row that is not there.
+    if (result == SQLITE_ERROR) return std::nullopt;
+    throw SQLite::Exception(db.getHandle(), result);
+}
+
+StoredValue::~StoredValue() {
+    if (handle_) sqlite3_blob_close(handle_);
+}
+
+size_t StoredValue::size() const {
+    return static_cast<size_t>(sqlite3_blob_bytes(handle_));
+}
+
+void StoredValue::appendPiece(size_t offset, size_t length, std::string& to) const {
+    const size_t before = to.size();
+    to.resize(before + length);
+    const int result =
+        sqlite3_blob_read(handle_, to.data() + before, static_cast<int>(length), static_cast<int>(offset));
+    if (result != SQLITE_OK) {
+        to.resize(before);
+        throw SQLite::Exception(sqlite3_errstr(result), result);
+    }
+}
+
 void Store::requireRoom(const SQLite::Exception& failure) const {
     // SQLite tells a full disk by its own code, and a file past its size limit or a quota by the system's.
     const int code = failure.getErrorCode();

@@ -15,6 +15,8 @@
 
 #include "server/base/offload.h"
 
+struct sqlite3_blob;
+
 namespace quimbly::server {
 
 using Database = SQLite::Database;
@@ -59,6 +61,28 @@ private:
     }
 
     SQLite::Statement statement_;
+};
+
+/// A text or blob kept in one row, read a piece at a time where it is kept, so that a piece costs no copy of
+/// what comes before it. Only for the work that opened it: a store that keeps it open would keep its readers'
+/// view of the data, and its log, from moving on.
+class StoredValue {
+public:
+    /// None when there is no such row.
+    static std::optional<StoredValue> open(Database& db, const char* table, const char* column, int64_t row);
+
+    StoredValue(StoredValue&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    StoredValue& operator=(StoredValue&&) = delete;
+    ~StoredValue();
+
+    size_t size() const;
+    /// Adds `length` bytes from `offset` to `to`.
+    void appendPiece(size_t offset, size_t length, std::string& to) const;
+
+private:
+    explicit StoredValue(sqlite3_blob* handle) : handle_(handle) {}
+
+    sqlite3_blob* handle_;
 };
 
 /// The one database of all services. A request's work on it is one transaction on the disk worker, which is

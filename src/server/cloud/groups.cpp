@@ -9,6 +9,7 @@
 #include "server/cloud/cloud_api.h"
 #include "server/cloud/features.h"
 #include "server/cloud/groups.h"
+#include "server/cloud/reply_in_pieces.h"
 
 namespace quimbly::server {
 namespace {
@@ -141,11 +142,6 @@ Response createGroup(UserRequest& request) {
     return jsonResponse(created, 201);
 }
 
-/// Up to this, a reply of groups is made whole. Past it, the groups go out a piece at a time, each read from
-/// the store once its reader has taken the one before, so that many large groups hold up the store for one
-/// piece at a time, and a slow reader holds one piece of them.
-constexpr size_t kWholeReply = 64 << 10;
-
 /// The groups of one reply, in the order asked, and how far the reading of them has got. Once the reply
 /// has begun, only the disk thread touches it.
 struct GroupsReading {
@@ -186,25 +182,6 @@ struct GroupsReading {
     }
 };
 
-class GroupsReply final : public BodySource {
-public:
-    GroupsReply(Store& store, std::shared_ptr<GroupsReading> reading, std::string first)
-        : store_(store), reading_(std::move(reading)), first_(std::move(first)) {}
-
-    size_t size() const override { return kUnknownSize; }
-
-    void read(size_t, size_t most, std::function<void(std::optional<std::string>)> done) override {
-        if (!first_.empty()) return done(std::exchange(first_, {}));
-        store_.later([reading = reading_, most](Database& db) { return reading->readOn(db, most); },
-                     [done = std::move(done)](std::optional<std::string> piece) { done(std::move(piece)); });
-    }
-
-private:
-    Store& store_;
-    const std::shared_ptr<GroupsReading> reading_;
-    std::string first_;  ///< read with the request
-};
-
 /// One statement finds the groups for however many ids are asked, and a group is read only for its
 /// members. Each goes into the reply as it is stored, in the order asked, as long as the reply stays within
 /// what a phone takes.
@@ -222,8 +199,8 @@ Response getgroups(UserRequest& request) {
         while (found.next()) reading->ids.push_back(found.text(0));
     }
     std::string first = reading->readOn(request.db, kWholeReply);
-    if (reading->ended) return {.body = std::move(first)};
-    return {.source = std::make_shared<GroupsReply>(request.context.store, reading, std::move(first))};
+    return replyInPieces(request.context.store, std::move(first), reading->ended,
+                         [reading](Database& db, size_t most) { return reading->readOn(db, most); });
 }
 
 Json join(UserRequest& request, Group group, const std::string& name) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 #include "server/base/text.h"
@@ -10,6 +11,7 @@
 #include "server/cloud/features.h"
 #include "server/cloud/groups.h"
 #include "server/cloud/photo.h"
+#include "server/cloud/reply_in_pieces.h"
 #include "server/cloud/tokens.h"
 #include "server/cloud/waiting_photos.h"
 
@@ -253,13 +255,6 @@ std::vector<TakenRow> chooseRows(Database& db, const std::string& receiver, size
 
 constexpr std::string_view kReplyStart = R"({"result":[)", kReplyEnd = "]}";
 
-/// The length of a reply with these rows.
-size_t replySize(const std::vector<TakenRow>& rows) {
-    size_t size = kReplyStart.size() + kReplyEnd.size();
-    for (const TakenRow& taken : rows) size += static_cast<size_t>(taken.bytes) + 1;
-    return size;
-}
-
 /// The phone has the rows named safe in its documents, so they go, and the photos of their veskmails wait
 /// a while for them to be played. A name of a row that is not the caller's, or that has gone, does nothing.
 void forgetFiled(Database& db, const std::string& receiver, const Json& filed, Time now) {
@@ -278,36 +273,67 @@ void forgetFiled(Database& db, const std::string& receiver, const Json& filed, T
     }
 }
 
-/// `roomFor` gives how much of a reply of some size there is room to hold while its reader takes it.
-std::string replyFor(Database& db, const std::string& receiver,
-                     const std::function<size_t(size_t)>& roomFor) {
+/// The rows of one reply, and how far the reading of them has got. Once the reply has begun, only the disk
+/// thread touches it.
+struct RowsReading {
+    std::vector<TakenRow> rows;
+    size_t next = 0;     ///< the row under way, or the next
+    size_t offset = 0;   ///< of its text, what has gone
+    bool begun = false;  ///< of the reply
+    bool inRow = false;  ///< the row under way has begun
+    size_t handed = 0;   ///< rows begun
+    bool ended = false;
+
+    /// The next `most` bytes or so of the reply, each row's text read from where it is kept, a piece of it
+    /// at a time. A row that has gone meanwhile, filed by another fetch or dropped to make room, is left
+    /// out; one that goes while it is under way leaves the reply cut short, which its reader sees, keeping
+    /// the rows that came whole. Empty once the reply has ended.
+    std::string readOn(Database& db, size_t most) {
+        std::string piece = begun ? "" : std::string(kReplyStart);
+        begun = true;
+        while (!ended && piece.size() < most) {
+            if (next == rows.size()) {
+                piece += kReplyEnd;
+                ended = true;
+                break;
+            }
+            const auto text = StoredValue::open(db, "recent_vesks", "row", rows[next].position);
+            if (!text) {
+                if (inRow) throw std::runtime_error("A row went while it was handed out.");
+                ++next;
+                continue;
+            }
+            if (!inRow && handed++ > 0) piece += ',';
+            inRow = true;
+            const size_t length = std::min(most - std::min(most, piece.size()), text->size() - offset);
+            text->appendPiece(offset, length, piece);
+            offset += length;
+            if (offset == text->size()) {
+                ++next;
+                offset = 0;
+                inRow = false;
+            }
+        }
+        return piece;
+    }
+};
+
+/// The rows are chosen, within what a phone takes, in the request's own transaction; their texts go out as
+/// the reader takes them.
+Response replyFor(Database& db, Store& store, const std::string& receiver) {
     const size_t framing = kReplyStart.size() + kReplyEnd.size();
-    std::vector<TakenRow> rows = chooseRows(db, receiver, kLargestFetch - framing);
-    // What fits is known from the lengths alone, so the reply is made once, at its full size.
-    size_t size = replySize(rows);
-    // While answers that are read slowly hold much, the rows that do not fit wait for the next fetch.
-    if (const size_t room = roomFor(size); room < size) {
-        rows = room > framing ? chooseRows(db, receiver, room - framing) : std::vector<TakenRow>();
-        size = replySize(rows);
-    }
-    std::string reply(kReplyStart);
-    reply.reserve(size);
-    for (const TakenRow& taken : rows) {
-        if (&taken != &rows.front()) reply += ',';
-        Query row(db, "SELECT row FROM recent_vesks WHERE position = ?", taken.position);
-        row.next();
-        row.appendText(0, reply);
-    }
-    reply += kReplyEnd;
-    return reply;
+    const auto reading = std::make_shared<RowsReading>();
+    reading->rows = chooseRows(db, receiver, kLargestFetch - framing);
+    std::string first = reading->readOn(db, kWholeReply);
+    return replyInPieces(store, std::move(first), reading->ended,
+                         [reading](Database& db, size_t most) { return reading->readOn(db, most); });
 }
 
 /// A row waits until its receiver's phone names it as filed, so a reply that is lost on the way, cut short
 /// or never written to the phone's documents loses nothing: its rows come again with the next fetch.
 Response getveskesio(UserRequest& request) {
     forgetFiled(request.db, request.caller.id, memberOf(request.body(), "filed"), request.call.arrival());
-    return {.body = replyFor(request.db, request.caller.id,
-                             [&request](size_t bytes) { return request.call.roomFor(bytes); })};
+    return replyFor(request.db, request.context.store, request.caller.id);
 }
 
 /// Removes the requests that a partner made openly. Touching their anonymous ones would give them away.
