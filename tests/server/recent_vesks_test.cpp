@@ -68,11 +68,49 @@ TEST_F(RecentVesks, OneLargeRowIsReadAheadAtATime) {
     std::vector<Pending> written;
     for (int n = 0; n < 4; ++n)
         written.push_back(start("POST", "/parse/1/classes/RecentVesk", row.dump(), cloudHeaders(ann_)));
+    // Each is first looked through for its receiver, and the sender's room with them checked.
+    runtime_.finishJobsOf(Runtime::Worker::Parsing);
+    runtime_.finishJobsOf(Runtime::Worker::Disk);
     EXPECT_EQ(runtime_.pendingJobs(), 1u) << "one is read, and three wait as they came";
     runtime_.finishJobsOf(Runtime::Worker::Parsing);
     EXPECT_EQ(runtime_.pendingJobs(), 1u) << "that one waits for the disk, and nothing more is read";
     runtime_.finishJobs();
     for (const Pending& each : written) EXPECT_EQ(each.answer->value().status, 201);
+}
+
+// The rest of each body after its receiver and veskmail is no JSON, so a refusal for anything else was made
+// before the body was parsed.
+TEST_F(RecentVesks, ALargeRowIsRefusedForItsReceiversRoomBeforeItIsParsed) {
+    for (int n = 0; n < 100; ++n) ASSERT_EQ(write(ann_, bob_, "junk").status, 201);
+    // Two rows of nearly 16 MiB leave Ann less than 200 KB of room with Ada.
+    for (int n = 0; n < 2; ++n) {
+        const std::string row = R"({"userObjId":")" + ada_.id + R"(","fromObjId":")" + ann_.id +
+                                R"(","tmhandled":"N","veskmail":[")" + std::string((16 << 20) - 1000, 'M') +
+                                R"("]})";
+        ASSERT_EQ(send("POST", "/parse/1/classes/RecentVesk", row, cloudHeaders(ann_)).status, 201);
+    }
+    const std::string broken = R"(,"z":)" + std::string(100'000, '[') + "}";
+    const std::string small = R"(,"veskmail":[1])",
+                      large = R"(,"veskmail":[")" + std::string(200'000, 'M') + R"("])";
+    const struct {
+        std::string start;
+        std::string error;
+    } cases[] = {
+        {R"({"fbUser":")" + bob_.id + R"(","userObjId":")" + bob_.id + '"' + small, "400/119"},
+        {R"({"veskmail":[{"a":"b"}],"userObjId":")" + bob_.id + R"(","fbUser":"")", "400/119"},
+        {R"({"fbUser":"1001","userObjId":0)" + small, "400/107"},
+        {R"({"fbUser":"1001","userObjId":0)" + large, "400/119"},
+        {R"({"fbUser":"1001","userObjId":0,"veskmail":")" + std::string(200'000, 'M') + '"', "400/107"},
+        {R"({"userObjId":"nobody","fbUser":"nobody")" + small, "404/101"},
+        {R"({"userObjId":[")" + bob_.id + R"("],"fbUser":{"fbUser":")" + bob_.id + R"("})" + small,
+         "404/101"},
+        {R"(["fbUser",")" + bob_.id + '"', "400/107"},
+    };
+    for (const auto& [start, error] : cases) {
+        EXPECT_EQ(send("POST", "/parse/1/classes/RecentVesk", start + broken, cloudHeaders(ann_)).error(),
+                  error)
+            << start.substr(0, 40);
+    }
 }
 
 TEST_F(RecentVesks, RowsWaitWhenTheirReceiverHangsUp) {

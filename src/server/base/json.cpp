@@ -229,6 +229,146 @@ std::string textOf(const Json& object, std::string_view name) {
     return value.is_number_integer() ? value.dump() : "";
 }
 
+namespace {
+
+/// Follows the parser through an object, noting the texts of the members named at its top and the least
+/// length of the measured one, and stops once it has them.
+class TopLevelScan {
+public:
+    TopLevelScan(std::span<const std::string_view> texts, std::string_view measured)
+        : names_(texts), measured_(measured) {}
+
+    bool null() { return scalar("", 4); }
+    bool boolean(bool value) { return scalar("", value ? 4 : 5); }
+    bool number_integer(Json::number_integer_t value) {
+        std::string text = std::to_string(value);
+        const size_t length = text.size();
+        return scalar(std::move(text), length);
+    }
+    bool number_unsigned(Json::number_unsigned_t value) {
+        std::string text = std::to_string(value);
+        const size_t length = text.size();
+        return scalar(std::move(text), length);
+    }
+    bool number_float(Json::number_float_t, const std::string&) { return scalar("", 1); }
+    bool string(std::string& value) {
+        if (value.find('\0') != std::string::npos) return refused();
+        const size_t length = value.size() + 2;
+        return scalar(std::move(value), length);
+    }
+    bool binary(Json::binary_t&) { return false; }
+    bool start_object(size_t) { return open(true); }
+    bool start_array(size_t) { return open(false); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool key(std::string& name) {
+        if (name.find('\0') != std::string::npos) return refused();
+        if (depth_ == 1) {
+            if (std::ranges::find(names_, name) != names_.end() && !found_.texts.contains(name)) {
+                pending_ = std::move(name);
+            } else if (name == measured_ && !measuredPassed_) {
+                measuring_ = true;
+            }
+            return true;
+        }
+        if (inMeasured()) element(name.size() + 3, true);
+        return true;
+    }
+    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+    std::optional<TopLevel> found() && {
+        if (refused_ || (!done() && !ended_)) return std::nullopt;
+        for (const std::string_view name : names_) found_.texts.try_emplace(std::string(name));
+        return std::move(found_);
+    }
+
+private:
+    bool done() const { return found_.texts.size() == names_.size() && measuredPassed_; }
+    bool inMeasured() const { return measuring_ && depth_ >= 2; }
+
+    /// One more part of the container under way within the measured member: in an array an element, with its
+    /// comma; in an object a name, with its comma and colon, or its value.
+    void element(size_t length, bool name = false) {
+        Container& container = containers_.back();
+        if ((name || !container.object) && std::exchange(container.begun, true)) ++length;
+        measuredLength_ += length;
+    }
+
+    bool scalar(std::string text, size_t length) {
+        if (depth_ == 0) return false;
+        if (inMeasured()) element(length);
+        if (depth_ == 1) {
+            // The measured member is kept only as an array.
+            if (measuring_) passMeasured(0);
+            if (pending_) found_.texts.emplace(*std::exchange(pending_, std::nullopt), std::move(text));
+        }
+        return !done();
+    }
+
+    bool open(bool object) {
+        if (depth_ == 0 && !object) return false;
+        if (depth_ == kMaxDepth) return refused();
+        if (depth_ == 1 && pending_) found_.texts.emplace(*std::exchange(pending_, std::nullopt), "");
+        if (depth_ == 1 && measuring_ && object) passMeasured(0);
+        if (inMeasured()) element(1);
+        ++depth_;
+        if (measuring_ && depth_ >= 2) {
+            if (depth_ == 2) measuredLength_ = 1;
+            containers_.push_back({.object = object});
+        }
+        return true;
+    }
+
+    bool close() {
+        if (measuring_ && depth_ >= 2) {
+            containers_.pop_back();
+            ++measuredLength_;
+            if (depth_ == 2) passMeasured(measuredLength_);
+        }
+        if (--depth_ == 0) ended_ = true;
+        return !done();
+    }
+
+    /// What a body cannot hold, which its parse refuses.
+    bool refused() {
+        refused_ = true;
+        return false;
+    }
+
+    void passMeasured(size_t length) {
+        measuring_ = false;
+        measuredPassed_ = true;
+        found_.leastLength = length;
+    }
+
+    std::span<const std::string_view> names_;
+    std::string_view measured_;
+    int depth_ = 0;
+    std::optional<std::string> pending_;
+    bool measuring_ = false;
+    bool measuredPassed_ = false;
+    size_t measuredLength_ = 0;
+    struct Container {
+        bool object = false;
+        bool begun = false;  ///< has an element, or a name
+    };
+    std::vector<Container> containers_;  ///< open within the measured member
+    bool ended_ = false;
+    bool refused_ = false;
+    TopLevel found_;
+};
+
+}  // namespace
+
+std::optional<TopLevel> scanTopLevel(std::string_view text, std::span<const std::string_view> texts,
+                                     std::string_view measured) {
+    // The parser skips a byte order mark, which a body may not begin with.
+    if (text.starts_with('\xEF')) return std::nullopt;
+    TopLevelScan scan(texts, measured);
+    Json::sax_parse(text.begin(), text.end(), &scan);
+    return std::move(scan).found();
+}
+
 Response jsonResponse(const Json& body, int status) {
     return {.status = status, .body = body.dump(-1, ' ', false, Json::error_handler_t::replace)};
 }

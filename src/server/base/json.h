@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,21 @@ const Json& memberOf(const Json& object, std::string_view name);
 
 /// A member that is a text, or a whole number written as one; else empty.
 std::string textOf(const Json& object, std::string_view name);
+
+/// What one pass over a JSON object finds of some members at its top, building nothing of the rest: of a name
+/// given more than once, the first.
+struct TopLevel {
+    /// As `textOf` gives them.
+    std::map<std::string, std::string, std::less<>> texts;
+    /// The least that the measured member, when it is an array, takes as JSON written out again without
+    /// spaces: escapes and numbers may take more, never less. 0 for anything else.
+    size_t leastLength = 0;
+};
+
+/// Stops once it has found the texts and passed the measured member. None when the text breaks off, is no
+/// object, or holds what `isJson` or a text of the cloud refuses, before then.
+std::optional<TopLevel> scanTopLevel(std::string_view text, std::span<const std::string_view> texts,
+                                     std::string_view measured);
 
 Response jsonResponse(const Json& body, int status = 200);
 

@@ -79,7 +79,7 @@ void CloudApi::open(std::string_view method, const std::string& path, Router::Ha
 }
 
 void CloudApi::signedIn(std::string_view method, const std::string& path, UserHandler handler,
-                        size_t bodyLimit, HeaderCheck admit, Body body) {
+                        size_t bodyLimit, HeaderCheck admit, BodyReading body) {
     context_.router.add(method, kCloudPath + path, asUser(std::move(handler), body), bodyLimit,
                         {.keys = keysCheck(), .user = userCheck(admit), .refusal = cloudRefusal});
 }
@@ -107,22 +107,23 @@ std::function<void(const Call&, std::function<void(std::string)>)> CloudApi::use
     };
 }
 
-Router::Handler CloudApi::asUser(UserHandler handler, Body body) const {
-    return
-        [&context = context_, readAhead = readAhead_, handler = std::move(handler), body](const Call& call) {
-            const auto transact = [&context, handler, call](std::shared_ptr<Json> parsed,
-                                                            std::shared_ptr<ReadAhead::Turn> turn) {
-                context.store.transact(
-                    call,
-                    [&context, handler, call, parsed](Database& db) {
-                        UserRequest request{db, context, *call, callerOf(db, *call), parsed};
-                        return handler(request);
-                    },
-                    // Whether it is answered or refused, the turn ends with this on the services' thread.
-                    [call, turn](Response response) { call->answer(std::move(response)); });
-            };
-            if (body != Body::LargeJson || call->body().size() <= kReadAhead)
-                return transact(nullptr, nullptr);
+Router::Handler CloudApi::asUser(UserHandler handler, BodyReading body) const {
+    return [&context = context_, readAhead = readAhead_, handler = std::move(handler),
+            body](const Call& call) {
+        const auto transact = [&context, handler, call](std::shared_ptr<Json> parsed,
+                                                        std::shared_ptr<ReadAhead::Turn> turn) {
+            context.store.transact(
+                call,
+                [&context, handler, call, parsed](Database& db) {
+                    UserRequest request{db, context, *call, callerOf(db, *call), parsed};
+                    return handler(request);
+                },
+                // Whether it is answered or refused, the turn ends with this on the services' thread.
+                [call, turn](Response response) { call->answer(std::move(response)); });
+        };
+        if (body.body != Body::LargeJson || call->body().size() <= kReadAhead)
+            return transact(nullptr, nullptr);
+        const auto readAndTransact = [&context, readAhead, call, transact] {
             readAhead->enqueue([&context, call, transact](std::shared_ptr<ReadAhead::Turn> turn) {
                 offload(
                     context.runtime, Runtime::Worker::Parsing, call,
@@ -130,6 +131,24 @@ Router::Handler CloudApi::asUser(UserHandler handler, Body body) const {
                     [transact, turn](std::shared_ptr<Json> parsed) { transact(std::move(parsed), turn); });
             });
         };
+        const EarlyCheck early = body.early;
+        if (!early.check) return readAndTransact();
+        // Off the services' thread, as the pass goes through the whole of a large body.
+        offload(
+            context.runtime, Runtime::Worker::Parsing, call,
+            [call, early] { return scanTopLevel(call->body(), early.texts, early.measured); },
+            [&context, call, early, readAndTransact](auto scanned) {
+                // A body that cannot be scanned is refused as it is read.
+                if (!scanned) return readAndTransact();
+                context.store.transact(
+                    call,
+                    [call, early, found = std::move(*scanned)](Database& db) {
+                        early.check(db, callerOf(db, *call), found);
+                        return true;
+                    },
+                    [readAndTransact](bool) { readAndTransact(); });
+            });
+    };
 }
 
 void CloudApi::function(const std::string& name, Json (*run)(UserRequest&, const Json&)) {

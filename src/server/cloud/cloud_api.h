@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,6 +35,26 @@ struct UserRequest {
 /// The JSON object in the body; refuses the request when there is none.
 Json cloudBodyOf(const Exchange& call);
 
+/// How a route's body is read.
+enum class CloudBody {
+    Bytes,      ///< as it came, or as JSON in the transaction when it is small
+    LargeJson,  ///< as JSON, on a worker of its own before the transaction when it is large
+};
+
+/// What can be told of a large JSON body from some members at its top, which a pass that builds nothing
+/// finds, before the body is parsed: refuses it by throwing, in a transaction of its own. So a body that is
+/// refused for what those members say costs neither the parse nor its memory.
+struct EarlyCheck {
+    std::span<const std::string_view> texts;
+    std::string_view measured;  ///< a member whose least length the check is given
+    void (*check)(Database& db, const User& caller, const TopLevel& found) = nullptr;
+};
+
+struct BodyReading {
+    CloudBody body = CloudBody::Bytes;
+    EarlyCheck early = {};  ///< for `LargeJson` of a large body
+};
+
 class ReadAhead;
 
 /// Adds routes under the cloud database's path and behind its keys.
@@ -50,21 +72,16 @@ public:
     /// Open to every phone.
     void open(std::string_view method, const std::string& path, Router::Handler handler,
               size_t bodyLimit = Router::kSmallBody);
-    /// How a route's body is read.
-    enum class Body {
-        Bytes,      ///< as it came, or as JSON in the transaction when it is small
-        LargeJson,  ///< as JSON, on a worker of its own before the transaction when it is large
-    };
+    using Body = CloudBody;
 
     /// For signed-in users only.
     void signedIn(std::string_view method, const std::string& path, UserHandler handler,
-                  size_t bodyLimit = Router::kSmallBody, HeaderCheck admit = nullptr,
-                  Body body = Body::Bytes);
+                  size_t bodyLimit = Router::kSmallBody, HeaderCheck admit = nullptr, BodyReading body = {});
     /// A cloud function, which gives its `result`. Also for signed-in users only.
     void function(const std::string& name, Json (*run)(UserRequest&, const Json& parameters));
 
     /// Makes a route's handler that finds the caller by their token and runs `handler` in one transaction.
-    Router::Handler asUser(UserHandler handler, Body body = Body::Bytes) const;
+    Router::Handler asUser(UserHandler handler, BodyReading body = {}) const;
     /// The guard's part that looks for this database's keys in the header.
     std::function<void(const Exchange&)> keysCheck() const;
     /// The guard's part that finds the signed-in caller by the token in the header.

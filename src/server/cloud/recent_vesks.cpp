@@ -168,6 +168,18 @@ void makeRoom(Database& db, const std::string& receiver, const std::string& send
     }
 }
 
+constexpr std::string_view kReceiverNames[] = {"userObjId", "fbUser"};
+
+/// Before a large row is parsed: the receiver that it names, and the least that it takes as kept, which its
+/// veskmail alone does. So a sender who has no room left for it with them is refused at the cost of a pass
+/// that builds nothing, and one who names nobody likewise.
+void admitRow(Database& db, const User& sender, const TopLevel& found) {
+    const auto receiver = personNamed(db, found.texts.at("userObjId"), found.texts.at("fbUser"));
+    if (!receiver) refuse(CloudError::NotFound, "There is no such receiver.");
+    if (found.leastLength > kLargestKept) refuse(CloudError::Forbidden, "The row is too large.");
+    requireOwnRoom(db, receiver->id, sender.id, static_cast<int64_t>(found.leastLength));
+}
+
 Response createRow(UserRequest& request) {
     Json& sent = request.body();
     const Json created = request.newRow();
@@ -375,7 +387,8 @@ Json deleterecent(UserRequest& request, const Json& parameters) {
 }  // namespace
 
 void addRecentVesks(CloudApi& api) {
-    api.signedIn("POST", "/classes/RecentVesk", createRow, kLargestRow, nullptr, CloudApi::Body::LargeJson);
+    api.signedIn("POST", "/classes/RecentVesk", createRow, kLargestRow, nullptr,
+                 {CloudApi::Body::LargeJson, {kReceiverNames, "veskmail", admitRow}});
     api.signedIn("POST", "/functions/getveskesio", getveskesio);
     api.function("deleterecentrt", deleterecentrt);
     api.function("deleterecent", deleterecent);
