@@ -3,18 +3,27 @@
 // be; 8 rows of 16 MiB at once that are refused for room; 4 pushes at once to a tag of 20,000 devices. Each
 // with how long an honest login takes meanwhile and the most memory that the server holds. Then readers from
 // three addresses whose fetches of about 60 MB each hold all the room for answers, read at 17 KiB/s, while an
-// honest photo and an honest getgroups of 63 MiB are timed.
+// honest photo and an honest getgroups of 63 MiB are timed; slow readers from three addresses of fetches of
+// rows of 16 MiB that would fill the room for answers, with a victim's fetch; and 8 people searches at a time
+// over a million users, each with an honest login's times and the server's memory.
 
 #include <sys/socket.h>
 
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
 #include <array>
 #include <atomic>
 #include <list>
+#include <mutex>
 #include <thread>
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/string_body.hpp>
 #include <nlohmann/json.hpp>
 
 #include "support/figures.h"
@@ -36,6 +45,12 @@ constexpr int kSlowReaders = 40;
 constexpr size_t kSlowBytesPerSecond = 17 << 10;
 constexpr auto kSlowReading = 20s;
 constexpr int kBurst = 8;
+constexpr int kSlowFetchAddresses = 3;
+constexpr int kSlowFetchesPerAddress = 2;
+constexpr auto kSlowFetching = 30s;
+constexpr int kPeople = 1'000'000;
+constexpr int kSearchers = 8;
+constexpr auto kSearching = 10s;
 constexpr int kDevices = 20000;
 constexpr int kPushers = 4;
 constexpr auto kLoginEvery = 250ms;
@@ -77,6 +92,19 @@ public:
         if (error == asio::error::would_block) return true;
         taken_ += size;
         return !error;
+    }
+
+    /// The body of the answer, also of one in chunks; none when it breaks off.
+    std::optional<std::string> body() {
+        namespace http = boost::beast::http;
+        socket_.non_blocking(false);
+        boost::beast::flat_buffer buffer;
+        http::response_parser<http::string_body> answer;
+        answer.body_limit(boost::none);
+        boost::system::error_code error;
+        http::read(socket_, buffer, answer, error);
+        if (error) return std::nullopt;
+        return answer.release().body();
     }
 
     /// Whether the server has begun to answer.
@@ -169,12 +197,18 @@ public:
     double serverMegabytes() const { return residentMegabytes(std::to_string(server_.pid())); }
 
     asio::io_context& io() { return io_; }
-    const ServerProcess& server() const { return server_; }
+    ServerProcess& server() { return server_; }
 
 private:
-    const ServerProcess server_;
+    ServerProcess server_;
     asio::io_context io_;
 };
+
+/// Until the server has given back to the system what the writing of large rows took, so that what a case
+/// holds is not hidden by what came before it.
+void settle() {
+    std::this_thread::sleep_for(12s);
+}
 
 /// Logs in honestly while `busy` holds, and samples the server's memory meanwhile.
 struct Meanwhile {
@@ -260,23 +294,32 @@ void burst(Bench& bench, const std::string& name, const std::vector<std::string>
     }
     Meanwhile meanwhile;
     const auto all = static_cast<int>(requests.size());
+    const auto start = Clock::now();
     meanwhile.watch(bench, [&] { return done < all; });
+    report(name + "_all_ms", std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     for (std::thread& thread : threads) thread.join();
     meanwhile.report(name);
+}
+
+/// A row of about 16 MiB, as a phone might send it.
+Json largeRow(const Json& from, const Json& to, size_t bytes = (16u << 20) - (64u << 10)) {
+    Json row = {{"userObjId", to["objectId"]},
+                {"fromObjId", from["objectId"]},
+                {"message", "mail"},
+                {"tmhandled", "N"},
+                {"time", 1}};
+    const Json event = {{"mid", "1"}, {"mx", "100"}, {"my", "200"}, {"maction", "M"}, {"mtime", 5}};
+    row["veskmail"] = Json(bytes / (event.dump().size() + 1), event);
+    return row;
 }
 
 /// Rows of 16 MiB to somebody for whom the sender has no more room.
 std::vector<std::string> refusedRows(Bench& bench) {
     const Json sender = bench.signUp("sender", 100), receiver = bench.signUp("receiver", 101);
-    Json row = {{"userObjId", receiver["objectId"]},
-                {"fromObjId", sender["objectId"]},
-                {"message", "mail"},
-                {"tmhandled", "N"},
-                {"time", 1}};
-    const Json event = {{"mid", "1"}, {"mx", "100"}, {"my", "200"}, {"maction", "M"}, {"mtime", 5}};
-    row["veskmail"] = Json(((16u << 20) - (64u << 10)) / (event.dump().size() + 1), event);
-    const std::string request = bench.cloudRequest("/classes/RecentVesk", row, sender["sessionToken"]);
+    const std::string request =
+        bench.cloudRequest("/classes/RecentVesk", largeRow(sender, receiver), sender["sessionToken"]);
     for (int n = 0; n < 2; ++n) bench.ask(request);
+    settle();
     return std::vector<std::string>(kBurst, request);
 }
 
@@ -290,6 +333,120 @@ std::vector<std::string> crowdPushes(Bench& bench) {
     }
     const Json push = {{"platform", {0, 1}}, {"msg", "everyone"}, {"badge", "+1"}, {"tags", {"crowd"}}};
     return std::vector<std::string>(kPushers, bench.pushRequest("POST", "/push/push/all", push, "192.0.2.3"));
+}
+
+/// Three addresses each fetch for two people, who have three rows of 16 MiB waiting each, and take their
+/// answers at 17 KiB/s: were the answers held whole, that is all the room there is for them. Meanwhile a
+/// victim fetches a friend's short row and two of 1 MiB, from an address of its own.
+void slowFetchReaders(Bench& bench) {
+    const Json senders[] = {bench.signUp("fetchsender1", 300), bench.signUp("fetchsender2", 301)};
+    std::vector<std::pair<std::string, std::string>> fetches;  // request, address
+    for (int address = 0; address < kSlowFetchAddresses; ++address) {
+        for (int n = 0; n < kSlowFetchesPerAddress; ++n) {
+            const int number = 310 + address * kSlowFetchesPerAddress + n;
+            const Json reader = bench.signUp("slowreader" + std::to_string(number), number);
+            for (int row = 0; row < 3; ++row) {
+                const Json& from = senders[row % 2];
+                bench.ask(
+                    bench.cloudRequest("/classes/RecentVesk", largeRow(from, reader), from["sessionToken"]));
+            }
+            fetches.emplace_back(bench.cloudRequest("/functions/getveskesio", Json::object(),
+                                                    reader["sessionToken"], "203.0.113.1"),
+                                 "127.0.0." + std::to_string(3 + address));
+        }
+    }
+    const Json victim = bench.signUp("victim", 330), friendly = bench.signUp("friend", 331);
+    Json note = largeRow(friendly, victim, 2000);
+    bench.ask(bench.cloudRequest("/classes/RecentVesk", note, friendly["sessionToken"]));
+    for (int n = 0; n < 2; ++n) {
+        bench.ask(bench.cloudRequest("/classes/RecentVesk", largeRow(senders[n], victim, 1 << 20),
+                                     senders[n]["sessionToken"]));
+    }
+    const std::string victimsFetch =
+        bench.cloudRequest("/functions/getveskesio", Json::object(), victim["sessionToken"], "198.51.100.9");
+
+    settle();
+    std::list<Exchange> readers;
+    for (const auto& [request, address] : fetches)
+        readers.emplace_back(bench.io(), bench.server(), request, address, 16 << 10);
+    const auto start = Clock::now();
+    Meanwhile meanwhile;
+    auto nextRead = start;
+    bool fetched = false;
+    double victimRows = 0, victimMilliseconds = 0;
+    meanwhile.watch(bench, [&] {
+        if (Clock::now() >= nextRead) {
+            for (Exchange& reader : readers) reader.take(kSlowBytesPerSecond / 10);
+            nextRead += 100ms;
+        }
+        // Once the slow readers have had their answers begun.
+        if (!fetched && Clock::now() - start > 5s) {
+            fetched = true;
+            std::optional<std::string> body;
+            victimMilliseconds = millisecondsOf(
+                [&] { body = Exchange(bench.io(), bench.server(), victimsFetch, "127.0.0.9").body(); });
+            if (body) victimRows = static_cast<double>(Json::parse(*body)["result"].size());
+        }
+        return Clock::now() - start < kSlowFetching;
+    });
+    meanwhile.report("disk_slow_fetches");
+    report("disk_slow_fetches_victim_rows", victimRows);
+    report("disk_slow_fetches_victim_ms", victimMilliseconds);
+}
+
+/// A million users, 100,000 of whom have "Ann" in their names, written into the store while the server is
+/// stopped, as signing them up would take hours.
+void manyPeople(Bench& bench) {
+    ServerProcess& server = bench.server();
+    server.kill();
+    {
+        SQLite::Database db((server.dataDir() / "quimbly.sqlite").string(), SQLite::OPEN_READWRITE);
+        SQLite::Transaction transaction(db);
+        SQLite::Statement user(db, R"sql(
+            INSERT INTO users (id, username, email, social_id, password_hash, profile, created, updated,
+                               username_key, email_key, name_key)
+            VALUES (?1, ?2, '', NULL, 'x', json_object('uFullName', ?3), '2026-01-01T00:00:00.000Z',
+                    '2026-01-01T00:00:00.000Z', ?2, NULL, lower(?3)))sql");
+        for (int n = 0; n < kPeople; ++n) {
+            const std::string number = std::to_string(n);
+            user.bind(1, "person" + number);
+            user.bind(2, "person" + number);
+            user.bind(3, (n % 10 == 0 ? "Ann Person " : "Someone Else ") + number);
+            user.exec();
+            user.reset();
+        }
+        transaction.commit();
+    }
+    server.restart();
+}
+
+/// Searches that go again as soon as they are answered, from as many addresses.
+void searches(Bench& bench, const std::string& token) {
+    const std::string search = bench.cloudRequest("/functions/getpersonsc", {{"qStr", "ann"}}, token);
+    report("disk_search_alone_ms", millisecondsOf([&] { bench.ask(search); }));
+    std::vector<std::thread> threads;
+    std::atomic<bool> searching = true;
+    std::mutex timesMutex;
+    std::vector<double> times;
+    for (int n = 0; n < kSearchers; ++n) {
+        threads.emplace_back([&, n] {
+            asio::io_context io;
+            const std::string request = bench.cloudRequest("/functions/getpersonsc", {{"qStr", "ann"}}, token,
+                                                           addressNumbered(400 + n));
+            while (searching) {
+                const double time = millisecondsOf([&] { Exchange(io, bench.server(), request).rest(); });
+                const std::lock_guard lock(timesMutex);
+                times.push_back(time);
+            }
+        });
+    }
+    const auto start = Clock::now();
+    Meanwhile meanwhile;
+    meanwhile.watch(bench, [&] { return Clock::now() - start < kSearching; });
+    searching = false;
+    for (std::thread& thread : threads) thread.join();
+    meanwhile.report("disk_searches");
+    report("disk_searches_p95_ms", percentile(times, 95));
 }
 
 /// How long an honest request takes, read as fast as it comes: its milliseconds, and whether it came whole.
@@ -379,4 +536,8 @@ int main(int argc, char** argv) {
         burst(bench, "disk_burst_pushes", crowdPushes(bench));
     }
     roomHeld(bench, groups);
+    if (roomAlone) return 0;
+    slowFetchReaders(bench);
+    manyPeople(bench);
+    searches(bench, groups.token);
 }
