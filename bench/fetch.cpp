@@ -1,13 +1,16 @@
 // Filing what a fetch of the missed rows brings: a flood of small rows, timed frame by frame, and a reply at
-// the largest size the phone takes, as the resident memory it costs.
+// the largest size the phone takes, as the resident memory it costs and its longest frame. The phone reads
+// replies on real threads, whose answers are taken between frames, and frames come at their real pace.
 
 #include <malloc.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <thread>
 
 #include "engine/util/json.h"
 #include "platform/system/disk_files.h"
+#include "platform/system/qt_workers.h"
 #include "support/figures.h"
 #include "support/missed_rows.h"
 #include "world/world.h"
@@ -39,12 +42,28 @@ void fetch(Phone& phone) {
 /// Ada at home, with nobody keeping a log of her requests; her files in memory, or on the disk.
 struct AtHome {
     explicit AtHome(bool onDisk = false)
-        : ada(world.socialUser(kAda, {.realFiles = onDisk ? &disk : nullptr})) {
+        : ada(world.socialUser(kAda, {.realFiles = onDisk ? &disk : nullptr, .realWorkers = &workers})) {
         ada.link.keepsLog = false;
+    }
+
+    /// One frame of the world, with what the threads have answered meanwhile, timed; then a wait for the
+    /// next frame's time.
+    double frame() {
+        const auto start = std::chrono::steady_clock::now();
+        const double took = millisecondsOf([&] {
+            world.run(kFrame);
+            QCoreApplication::processEvents();
+        });
+        std::this_thread::sleep_until(start + kFrame);
+        return took;
+    }
+    void run(Uptime span) {
+        for (Uptime run{}; run < span; run += kFrame) frame();
     }
 
     QTemporaryDir profile;
     DiskFiles disk{QString::fromStdString(buildDir().string()), profile.path()};
+    QtWorkers workers;
     World world;
     Phone& ada;
 };
@@ -59,27 +78,25 @@ struct Flood {
 
 Flood fileAFlood(bool onDisk) {
     AtHome home(onDisk);
-    World& world = home.world;
     Phone& ada = home.ada;
     Json rows = Json::array();
     for (int index = 0; index < kRows; ++index) {
         rows.push_back(row(index % kSenders, EventLoop::kEpoch - kRows + index, veskmail(3)));
     }
+    home.run(1s);
     const size_t before = listed(ada);
     answerOnce(ada, writeJson({{"result", std::move(rows)}}));
     fetch(ada);
 
     Flood flood;
+    const auto start = std::chrono::steady_clock::now();
     while (listed(ada) < before + kRows) {
-        const double frame = millisecondsOf([&] {
-            world.run(kFrame);
-            // Where the disk answers.
-            QCoreApplication::processEvents();
-        });
-        flood.filedMs += frame;
-        flood.longestFrameMs = std::max(flood.longestFrameMs, frame);
-        if (flood.filedMs > 600'000) throw std::runtime_error("the rows were not filed");
+        flood.longestFrameMs = std::max(flood.longestFrameMs, home.frame());
+        if (std::chrono::steady_clock::now() - start > 10min)
+            throw std::runtime_error("the rows were not filed");
     }
+    flood.filedMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return flood;
 }
 
@@ -94,7 +111,6 @@ struct Memory {
 /// what they hold is taken off the figure after filing.
 Memory fileAHugeFetch() {
     AtHome home;
-    World& world = home.world;
     Phone& ada = home.ada;
     constexpr size_t kMailBytes = 15.9 * (1 << 20);
     // Steps grow longer as their times do, so the count is found from a mail of about the right size.
@@ -108,7 +124,7 @@ Memory fileAHugeFetch() {
         body = writeJson({{"result", std::move(rows)}});
     }
     if (body.size() > 64 << 20) throw std::runtime_error("the reply is larger than a phone takes");
-    world.run(1s);
+    home.run(1s);
     malloc_trim(0);
     const size_t before = listed(ada);
     const double start = residentMegabytes();
@@ -119,9 +135,9 @@ Memory fileAHugeFetch() {
     Memory memory;
     for (int frame = 0; listed(ada) < before + 4; ++frame) {
         if (frame == 60 * kFramesPerSecond) throw std::runtime_error("the veskmails were not filed");
-        memory.longestFrameMs = std::max(memory.longestFrameMs, millisecondsOf([&] { world.run(kFrame); }));
+        memory.longestFrameMs = std::max(memory.longestFrameMs, home.frame());
     }
-    world.run(1s);
+    home.run(1s);
 
     size_t stored = 0;
     for (const auto& [file, bytes] : ada.hardware.files.contents) stored += bytes.size();

@@ -14,6 +14,7 @@
 #include "engine/util/json.h"
 #include "live/protocol/message.h"
 #include "platform/system/disk_files.h"
+#include "platform/system/qt_workers.h"
 #include "support/figures.h"
 #include "support/hostile_pictures.h"
 #include "support/missed_rows.h"
@@ -214,8 +215,10 @@ Figures manyResults(Offscreen& screen) {
 }
 
 Figures manySenders(Offscreen& screen) {
+    // The reply is read on a real thread, as the phone does.
+    QtWorkers workers;
     World world;
-    Phone& ada = world.socialUser(kAda, {.realGraphics = &screen.graphics()});
+    Phone& ada = world.socialUser(kAda, {.realGraphics = &screen.graphics(), .realWorkers = &workers});
     ada.link.keepsLog = false;
     std::string body;
     {
@@ -234,7 +237,8 @@ Figures manySenders(Offscreen& screen) {
         return senders ? std::optional<HttpResponse>({200, picture}) : std::optional<HttpResponse>();
     };
     Watched watched(screen, ada);
-    world.run(1s);
+    // With the answers of the threads, such as the reading of the fetch at the sign-in.
+    Watched::longestFrame(world, 1s);
     const double before = residentAfterTrim();
 
     ada.state().recent.systemresumeviable = true;

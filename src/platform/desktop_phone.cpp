@@ -49,7 +49,8 @@ DesktopPhone::DesktopPhone(const LaunchOptions& options, const Profile& profile)
               keyboard_,
               camera_,
               credentials_,
-              system_},
+              system_,
+              workers_},
       app_(device_, options.settings),
       toolkitLanguage_(app_.context().state.langnr) {
     window_.zoomed.listen(lifetime_, [this] { graphics_.setPixelsPerUnit(window_.pixelsPerUnit()); });

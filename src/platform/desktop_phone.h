@@ -9,6 +9,7 @@
 #include "platform/system/profile.h"
 #include "platform/system/qt_clock.h"
 #include "platform/system/qt_http.h"
+#include "platform/system/qt_workers.h"
 #include "platform/system/sdl_audio.h"
 #include "platform/system/shake_sensor.h"
 #include "platform/system/toolkit_language.h"
@@ -40,6 +41,7 @@ private:
     AlertQueue dialogs_{window_, keyboard_};
     QtCamera camera_{window_};
     DesktopSystem system_{window_};
+    QtWorkers workers_;
     Device device_;
 
     App app_;

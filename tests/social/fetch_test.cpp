@@ -176,6 +176,42 @@ TEST(Fetch, AFilingThatALogoutCutShortIsFiledAtTheNextSignIn) {
     EXPECT_THAT(veskmailsListed(ada), SizeIs(kMails));
 }
 
+TEST(Fetch, AReplyIsReadAwayFromTheFramesOneAtATimeAndALogoutMeanwhileDropsWhatWasRead) {
+    World world;
+    Phone& ada = world.socialUser(kAda);
+    world.run(1s);
+    VirtualWorkers& workers = ada.hardware.workers;
+    WaitingRows server(ada, Json::array({veskmailFrom("bram", "first")}));
+    int frames = 0;
+    Lifetime watching;
+    ada.app().engine.frameEnded.listen(watching, [&frames] { ++frames; });
+
+    workers.hold(true);
+    fetch(world, ada);
+    const size_t fetches = ada.link.sentTo("getveskesio").size();
+    fetch(world, ada);
+    EXPECT_EQ(ada.link.sentTo("getveskesio").size(), fetches) << "no second fetch while the reply is read";
+    EXPECT_EQ(workers.underWay(), 1);
+    EXPECT_THAT(veskmailsListed(ada), IsEmpty()) << "the reply came two seconds ago";
+    EXPECT_GT(frames, 100) << "the phone went on meanwhile";
+    workers.hold(false);
+    world.run(1s);
+    ASSERT_THAT(veskmailsListed(ada), SizeIs(1));
+
+    server.rows.push_back(veskmailFrom("carmen", "second"));
+    workers.hold(true);
+    fetch(world, ada);
+    ada.app().signIn.logOut();
+    workers.hold(false);
+    world.run(1s);
+    EXPECT_THAT(veskmailsListed(ada), IsEmpty());
+    ada.app().signIn.doFacebookLogin();
+    ASSERT_TRUE(world.runUntil([&] { return ada.hasAlert(); }));
+    ada.answer(kAda);
+    world.run(2s);
+    EXPECT_THAT(veskmailsListed(ada), ElementsAre(Field(&RecentEntry::userid, "carmen")));
+}
+
 TEST(Fetch, AFetchedCallThatRingsWhenThePhoneStopsIsListedAsMissedAtTheNextStart) {
     World world;
     Phone& ada = world.socialUser(kAda);

@@ -3,6 +3,7 @@
 #include "clients/settings.h"
 #include "platform/system/qt_clock.h"
 #include "platform/system/qt_http.h"
+#include "platform/system/qt_workers.h"
 #include "support/child_process.h"
 #include "world/headless_device.h"
 
@@ -12,11 +13,12 @@ inline Settings readSettings(const std::filesystem::path& file) {
     return parseSettings(contentsOf(file));
 }
 
-/// A device with the desktop's real clock and sockets, and nothing else that is real.
+/// A device with the desktop's real clock, sockets and threads, and nothing else that is real.
 class WiredDevice {
     sim::EventLoop neverRun_;
     QtClock clock_;
     QtHttp http_;
+    QtWorkers workers_;
 
 public:
     explicit WiredDevice(DeviceInfo info) : headless(neverRun_, std::move(info)) {}
@@ -25,7 +27,7 @@ public:
     Device device{
         headless.device.info, clock_,           headless.files,    http_,           headless.graphics,
         headless.audio,       headless.dialogs, headless.keyboard, headless.camera, headless.credentials,
-        headless.system};
+        headless.system,      workers_};
 };
 
 }  // namespace quimbly::test

@@ -209,10 +209,43 @@ void RecordingSystem::probe(const std::string& host, Millis timeout, std::functi
                [done = std::move(done)](const HttpResponse& response) { done(response.arrived()); });
 }
 
-HeadlessDevice::HeadlessDevice(EventLoop& loop, DeviceInfo info, Graphics* realGraphics, Files* realFiles)
+void VirtualWorkers::run(std::function<void()> work, Callback done) {
+    ++underWay_;
+    waiting_.push_back({std::move(work), std::move(done)});
+    if (!held_) start();
+}
+
+void VirtualWorkers::hold(bool held) {
+    held_ = held;
+    if (!held_) start();
+}
+
+void VirtualWorkers::start() {
+    for (; !waiting_.empty(); waiting_.pop_front()) {
+        loop_.after(kWorkingTime, lifetime_.guard([this, piece = std::move(waiting_.front())]() mutable {
+            finish(std::move(piece));
+        }));
+    }
+}
+
+void VirtualWorkers::finish(Piece piece) {
+    --underWay_;
+    piece.work();
+    piece.done();
+}
+
+void VirtualWorkers::powerOff() {
+    lifetime_.renew();
+    waiting_.clear();
+    underWay_ = 0;
+}
+
+HeadlessDevice::HeadlessDevice(EventLoop& loop, DeviceInfo info, Graphics* realGraphics, Files* realFiles,
+                               Workers* realWorkers)
     : clock(loop),
       link(loop, info.randomSeed),
       graphics(files, loop),
+      workers(loop),
       device{std::move(info),
              clock,
              realFiles ? *realFiles : files,
@@ -223,10 +256,12 @@ HeadlessDevice::HeadlessDevice(EventLoop& loop, DeviceInfo info, Graphics* realG
              keyboard,
              camera,
              credentials,
-             system} {}
+             system,
+             realWorkers ? *realWorkers : workers} {}
 
 void HeadlessDevice::powerOff() {
     files.powerOff();
+    workers.powerOff();
     link.dropAll();
     dialogs.queue.clear();
     camera.waiting = nullptr;

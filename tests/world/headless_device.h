@@ -177,10 +177,41 @@ private:
     int badge_ = 0;
 };
 
+/// Does each piece of work on the loop a moment of the virtual clock after it was handed over, and answers
+/// then, so that the app goes on meanwhile as it does with threads. A test can also hold the work back.
+class VirtualWorkers : public Workers {
+public:
+    static constexpr Millis kWorkingTime = 20ms;
+
+    explicit VirtualWorkers(EventLoop& loop) : loop_(loop) {}
+
+    void run(std::function<void()> work, Callback done) override;
+    /// While held, work waits, for as long as the test likes.
+    void hold(bool held);
+    /// The work that has been handed over and has not answered yet.
+    int underWay() const { return underWay_; }
+    /// What is under way is lost, as its process is.
+    void powerOff();
+
+private:
+    struct Piece {
+        std::function<void()> work;
+        Callback done;
+    };
+    void start();
+    void finish(Piece piece);
+
+    EventLoop& loop_;
+    bool held_ = false;
+    int underWay_ = 0;
+    std::deque<Piece> waiting_;
+    Lifetime lifetime_;
+};
+
 struct HeadlessDevice {
-    /// A benchmark passes the real graphics or files; tests leave them out.
+    /// A benchmark passes the real graphics, files or workers; tests leave them out.
     HeadlessDevice(EventLoop& loop, DeviceInfo info, Graphics* realGraphics = nullptr,
-                   Files* realFiles = nullptr);
+                   Files* realFiles = nullptr, Workers* realWorkers = nullptr);
 
     /// What the end of a process does: everything is forgotten but the files and the credentials.
     void powerOff();
@@ -195,6 +226,7 @@ struct HeadlessDevice {
     HeadlessCamera camera;
     MemoryCredentials credentials;
     RecordingSystem system{link};
+    VirtualWorkers workers;
     Device device;
 };
 

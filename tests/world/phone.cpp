@@ -19,7 +19,7 @@ std::string nameOf(const Node& node) {
 
 Phone::Phone(EventLoop& loop, Settings settings, uint64_t seed, const PhoneOptions& options)
     : hardware(loop, {"Headless", options.language, options.screenPixels, fmt::format("{:032x}", seed), seed},
-               options.realGraphics, options.realFiles),
+               options.realGraphics, options.realFiles, options.realWorkers),
       loop_(loop),
       settings_(std::move(settings)),
       helpTips_(options.helpTips) {}

@@ -15,6 +15,8 @@ struct PhoneOptions {
     Graphics* realGraphics = nullptr;
     /// In place of `hardware.files`, which then stays empty.
     Files* realFiles = nullptr;
+    /// In place of `hardware.workers`, such as threads.
+    Workers* realWorkers = nullptr;
 };
 
 /// Something that a person can see on a phone.

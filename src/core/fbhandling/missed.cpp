@@ -1,5 +1,7 @@
 #include "core/fbhandling/missed.h"
 
+#include <unordered_set>
+
 #include <spdlog/spdlog.h>
 
 #include "core/context.h"
@@ -52,7 +54,7 @@ void Missed::getRecentPush() {
         if (const auto found = filing_.find(kept.file.name);
             found != filing_.end() && !found->second.expired())
             continue;
-        if (const auto reply = app_.device.files.read(kept.file)) fileReply(*reply, kept.file);
+        fileKept(kept.file);
     }
     const std::vector<std::string> named = ledger().names();
     const auto fetching = std::make_shared<char>();
@@ -61,12 +63,14 @@ void Missed::getRecentPush() {
     app_.cloud.runForText(
         "getveskesio", {{"userObjId", state.me.user_id}, {"filed", named}},
         app_.user.guard([this, named, fetching](std::optional<std::string> reply, bool whole) {
-            fetching_.reset();
             if (app_.state.ios) app_.device.system.setBadge(0);
             if (reply) {
                 // Whatever came of it, the server has heard the names.
                 ledger().forget(named);
-                fileReply(*reply);
+                // A second fetch meanwhile would bring the same rows again, as they are not named yet.
+                fileReply(std::move(*reply), fetching);
+            } else {
+                fetching_.reset();
             }
             if (!reply || !whole) app_.state.recent.doReload = true;
             tell(StatusCode::DEL);
@@ -76,44 +80,92 @@ void Missed::getRecentPush() {
 }
 
 void Missed::fileEarly(EarlyFiling& early, std::string_view soFar) {
-    // The server sends the short rows first. Each try reads all that has come, so it waits until twice as
-    // much has, and ends where reading would hold up a frame for long.
+    // The server sends the short rows first. Each try copies and reads all that has come, so it waits until
+    // twice as much has, and ends where that would cost more than waiting for the rest.
     constexpr Uptime kPause = 2s;
     constexpr size_t kLongest = 4 << 20;
     const Uptime now = app_.device.clock.uptime();
     if (soFar.size() > kLongest || soFar.size() < 2 * early.size || now < early.at + kPause) return;
+    // The reply, once whole, waits for no more than one reading.
+    if (!reading_.expired() || !readings_.empty()) return;
     early.at = now;
     early.size = soFar.size();
     // The rows that have come whole are filed; the reply, once whole, files the rest.
-    fileReply(soFar);
+    fileReply(std::string(soFar));
 }
 
-void Missed::fileReply(std::string_view reply, std::optional<File> kept) {
+void Missed::fileReply(std::string reply, std::shared_ptr<void> fetch) {
+    readings_.push_back({.reply = std::move(reply), .forUser = app_.user.token(), .fetch = std::move(fetch)});
+    readNext();
+}
+
+void Missed::fileKept(const File& kept) {
+    filing_[kept.name] = app_.user.token();
+    readings_.push_back({.kept = kept, .forUser = app_.user.token()});
+    readNext();
+}
+
+void Missed::readNext() {
+    while (reading_.expired() && !readings_.empty()) {
+        Reading next = std::move(readings_.front());
+        readings_.pop_front();
+        if (next.forUser.expired()) continue;
+        if (next.kept) {
+            std::optional<std::string> kept = app_.device.files.read(*next.kept);
+            if (!kept) {
+                filing_.erase(next.kept->name);
+                continue;
+            }
+            next.reply = std::move(*kept);
+        }
+        const auto reading = std::make_shared<char>();
+        reading_ = reading;
+        // The worker's alone from here on.
+        std::string reply = std::exchange(next.reply, {});
+        runAside<std::vector<FetchedRow>>(
+            app_.device.workers,
+            [reply = std::move(reply)] {
+                std::vector<FetchedRow> rows;
+                readFetchedRows(reply, [&rows](FetchedRow row) { rows.push_back(std::move(row)); });
+                return rows;
+            },
+            lifetime_.guard([this, reading, next = std::move(next)](std::vector<FetchedRow> rows) {
+                reading_.reset();
+                if (next.fetch && fetching_.lock() == next.fetch) fetching_.reset();
+                // A logout meanwhile drops what was read for the user who left.
+                if (!next.forUser.expired()) sortOut(std::move(rows), next.kept);
+                readNext();
+            }));
+    }
+}
+
+void Missed::sortOut(std::vector<FetchedRow> rows, std::optional<File> kept) {
     auto filing = std::make_shared<Filing>(Filing{.kept = std::move(kept)});
-    if (filing->kept) filing_[filing->kept->name] = app_.user.token();
-    const std::vector<std::string> named = ledger().names();
+    const std::vector<std::string> names = ledger().names();
+    const std::unordered_set<std::string> named(names.begin(), names.end());
     const auto busy = [&](const std::string& id) {
         const auto found = filing_.find(id);
         return found != filing_.end() && !found->second.expired();
     };
     const int64_t draw = app_.engine.random.between(1, 999'999);
-    readFetchedRows(reply, [&](FetchedRow fetched) {
+    const UnixTime now = app_.device.clock.secondsSince1970();
+    filing->rows.reserve(rows.size());
+    for (FetchedRow& fetched : rows) {
         const std::string& id = fetched.objectId;
         // Filed already, by this fetch's elder or by an earlier run, and not yet named.
-        if (!id.empty() && (busy(id) || std::ranges::find(named, id) != named.end())) return;
+        if (!id.empty() && (busy(id) || named.contains(id))) continue;
         if (!id.empty()) filing_[id] = app_.user.token();
         RecentEntry entry = entryFor(fetched.row);
         if (hasVeskmail(entry)) {
-            entry.tmname = veskmailFileOf(fetched, app_.device.clock.secondsSince1970(),
-                                          draw + static_cast<int64_t>(filing->rows.size()));
+            entry.tmname = veskmailFileOf(fetched, now, draw + static_cast<int64_t>(filing->rows.size()));
         }
         filing->rows.push_back({std::move(fetched), std::move(entry)});
-    });
+    }
     // The server sends small rows before large ones; they are filed in the order in which they were stored,
     // so that the newest is on top and the last to be filed.
     std::ranges::stable_sort(filing->rows, {}, [](const Row& row) { return row.fetched.createdAt; });
     if (!filing->rows.empty()) tell(StatusCode::GETT);
-    // Reading took a frame's time already.
+    // Sorting them out took a part of this frame already.
     nextFrame([this, filing] { writeVeskmails(filing); });
 }
 

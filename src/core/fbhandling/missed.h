@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,9 +46,24 @@ private:
         size_t size = 0;
     };
 
+    /// A reply whose rows wait to be read away from the frames.
+    struct Reading {
+        std::string reply;
+        /// Instead, the reply that an earlier version kept, read once its turn has come.
+        std::optional<File> kept;
+        std::weak_ptr<void> forUser;
+        /// Of the fetch that brought it, which counts as under way until these rows are read.
+        std::shared_ptr<void> fetch;
+    };
+
     /// So that a friend's short veskmail does not wait for strangers' long ones on a slow link.
     void fileEarly(EarlyFiling& early, std::string_view soFar);
-    void fileReply(std::string_view reply, std::optional<File> kept = {});
+    void fileReply(std::string reply, std::shared_ptr<void> fetch = {});
+    void fileKept(const File& kept);
+    /// One reply at a time, which bounds what is read away from the frames and what that takes of memory.
+    void readNext();
+    /// Takes the rows that have not been filed already, and starts writing their veskmails.
+    void sortOut(std::vector<FetchedRow> rows, std::optional<File> kept);
     /// Writes veskmails for a while, and then, a frame later, the next ones, so that the screen answers.
     void writeVeskmails(const std::shared_ptr<Filing>& filing);
     void fileRows(const std::shared_ptr<Filing>& filing);
@@ -70,8 +86,12 @@ private:
     /// again meanwhile is not filed twice.
     /// Each with the lifetime of the user whom it is for, as a logout cuts a filing short.
     std::map<std::string, std::weak_ptr<void>> filing_;
-    /// Of the fetch under way, which ends with its answer, and of the user whom it is for.
+    /// Of the fetch under way, which ends once its answer is read, and of the user whom it is for.
     std::weak_ptr<void> fetching_, fetchingFor_;
+    std::deque<Reading> readings_;
+    /// Of the reply being read.
+    std::weak_ptr<void> reading_;
+    Lifetime lifetime_;
 };
 
 }  // namespace quimbly

@@ -71,6 +71,8 @@ auto locate(std::vector<RecentEntry>& list, const RecentEntry& entry) {
 }  // namespace
 
 RecentLists::Filed RecentLists::file(std::vector<Filing> filings) {
+    // Loading a long list takes a while.
+    if (filings.empty()) return {};
     const UnixTime clock = app_.device.clock.secondsSince1970();
     const std::string now = localDateAndTime(clock);
     // A time that a sender wrote ahead of every clock would hold its entry on top of all that comes later.

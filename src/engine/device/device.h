@@ -11,6 +11,7 @@
 #include "engine/device/graphics.h"
 #include "engine/device/http.h"
 #include "engine/device/keyboard.h"
+#include "engine/device/workers.h"
 
 namespace quimbly {
 
@@ -70,6 +71,7 @@ struct Device {
     Camera& camera;
     Credentials& credentials;
     System& system;
+    Workers& workers;
 };
 
 }  // namespace quimbly
