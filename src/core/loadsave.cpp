@@ -35,10 +35,23 @@ UserSettings withFixedFields(UserSettings settings) {
 
 }  // namespace
 
+LoadSave::LoadSave(Context& app) : app_(app) {
+    app_.device.files.changed.listen(lifetime_, [this](const File& file) {
+        if (writingVeskes_ || file != File{Folder::Documents, FileNames::veskesfile}) return;
+        veskesKept_.reset();
+        veskesWritten(++veskesChanges_, false);
+    });
+}
+
 std::vector<RecentEntry>& LoadSave::loadVeskes() {
     auto& myVeskes = app_.state.recent.myVeskes;
+    if (veskesKept_) return myVeskes = *veskesKept_;
     const Json rows = loadTable(FileNames::veskesfile);
-    if (rows.is_array()) return myVeskes = listFromJson<RecentEntry>(rows);
+    if (rows.is_array()) {
+        myVeskes = listFromJson<RecentEntry>(rows);
+        veskesKept_ = myVeskes;
+        return myVeskes;
+    }
 
     RecentEntry welcome = defaultRow(LoginType::None);
     welcome.userid = welcome.userfbid = kAppId;
@@ -51,7 +64,47 @@ std::vector<RecentEntry>& LoadSave::loadVeskes() {
 }
 
 bool LoadSave::saveVeskes() {
-    return saveTable(listToJson(app_.state.recent.myVeskes), FileNames::veskesfile);
+    const int save = ++veskesChanges_;
+    veskesKept_.reset();
+    const bool saved = writeVeskes(writeJson(listToJson(app_.state.recent.myVeskes)));
+    if (saved) veskesKept_ = app_.state.recent.myVeskes;
+    veskesWritten(save, saved);
+    return saved;
+}
+
+void LoadSave::saveVeskesAside(std::function<void(bool)> done) {
+    const int save = ++veskesChanges_;
+    veskesKept_ = app_.state.recent.myVeskes;
+    runAside<std::string>(
+        app_.device.workers, [rows = *veskesKept_] { return writeJson(listToJson(rows)); },
+        lifetime_.guard([this, save, done = std::move(done)](const std::string& text) {
+            // A later save started from this list, or the file was changed from elsewhere: that decides.
+            if (save != veskesChanges_) {
+                if (veskesWritten_ > save) return done(veskesSaved_);
+                return waitingForVeskes_.push_back(done);
+            }
+            const bool saved = writeVeskes(text);
+            if (!saved) veskesKept_.reset();
+            veskesWritten(save, saved);
+            done(saved);
+        }));
+}
+
+void LoadSave::veskesWritten(int change, bool saved) {
+    veskesWritten_ = change;
+    veskesSaved_ = saved;
+    for (const auto& done : std::exchange(waitingForVeskes_, {})) done(saved);
+}
+
+bool LoadSave::writeVeskes(const std::string& text) {
+    writingVeskes_ = true;
+    const bool written = app_.device.files.write({Folder::Documents, FileNames::veskesfile}, text);
+    writingVeskes_ = false;
+    if (!written) {
+        spdlog::error("no file in save");
+        storageFailed();
+    }
+    return written;
 }
 
 std::vector<GroupRecentEntry>& LoadSave::loadGroupVeskes() {

@@ -17,11 +17,15 @@ class LoadSave {
 public:
     static constexpr const char* kWelcomeVeskmail = "QBTMv130001";
 
-    explicit LoadSave(Context& app) : app_(app) {}
+    explicit LoadSave(Context& app);
 
     // Each of these loads a list into its place in `state` and returns it, or saves it from there.
     std::vector<RecentEntry>& loadVeskes();
     bool saveVeskes();
+    /// Saves the home list as it stands, made into text away from the frames, and tells on the app's thread
+    /// whether it was stored. Meanwhile `loadVeskes` gives this list; a save that follows, which starts from
+    /// it, takes the place of this one.
+    void saveVeskesAside(std::function<void(bool saved)> done);
     std::vector<GroupRecentEntry>& loadGroupVeskes();
     bool saveGroupVeskes();
     std::vector<ContactEntry>& loadContacts();
@@ -74,8 +78,23 @@ private:
     void takeNames(const UserSettings& settings);
     RecentEntry defaultRow(LoginType ltype) const;
 
+    bool writeVeskes(const std::string& text);
+    /// The file holds what change `change` left, stored or not.
+    void veskesWritten(int change, bool saved);
+
     Context& app_;
     bool toldFull_ = false;
+    /// The home list as its file holds it, or will once the save under way is written, as a long list takes
+    /// long to read again and again. None when the file may hold something else.
+    std::optional<std::vector<RecentEntry>> veskesKept_;
+    /// Counts the saves of the home list and the changes of its file from elsewhere, of which the latest
+    /// decides what the file holds; and which of them last reached the file, and whether it was stored.
+    int veskesChanges_ = 0, veskesWritten_ = 0;
+    bool veskesSaved_ = true;
+    bool writingVeskes_ = false;
+    /// Of saves that one under way has taken the place of.
+    std::vector<std::function<void(bool)>> waitingForVeskes_;
+    Lifetime lifetime_;
 };
 
 }  // namespace quimbly

@@ -212,6 +212,35 @@ TEST(Fetch, AReplyIsReadAwayFromTheFramesOneAtATimeAndALogoutMeanwhileDropsWhatW
     EXPECT_THAT(veskmailsListed(ada), ElementsAre(Field(&RecentEntry::userid, "carmen")));
 }
 
+TEST(Fetch, TheHomeListSavedAwayFromTheFramesGivesWayToAChangeMeanwhile) {
+    World world;
+    Phone& ada = world.socialUser(kAda);
+    world.run(1s);
+    VirtualWorkers& workers = ada.hardware.workers;
+    WaitingRows server(ada, Json::array({veskmailFrom("bram", "first")}));
+    fetch(world, ada);
+    const RecentEntry bram = veskmailsListed(ada).at(0);
+    const Json carmen = veskmailFrom("carmen", "second");
+    server.rows.push_back(carmen);
+
+    workers.hold(true);
+    fetch(world, ada);
+    workers.hold(false);
+    world.runUntil([&] { return workers.underWay() == 0; });
+    // The rows are read; the list's save is held.
+    workers.hold(true);
+    world.run(1s);
+    ASSERT_EQ(workers.underWay(), 1);
+    EXPECT_THAT(veskmailsListed(ada), SizeIs(2)) << "the list as it will be saved";
+    ada.app().recentLists.remove(bram);
+    workers.hold(false);
+    world.run(1s);
+    fetch(world, ada);
+    EXPECT_THAT(server.named, Contains(carmen["objectId"].get<std::string>()));
+    ada.restart();
+    EXPECT_THAT(veskmailsListed(ada), ElementsAre(Field(&RecentEntry::userid, "carmen")));
+}
+
 TEST(Fetch, AFetchedCallThatRingsWhenThePhoneStopsIsListedAsMissedAtTheNextStart) {
     World world;
     Phone& ada = world.socialUser(kAda);

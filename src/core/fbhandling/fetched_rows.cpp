@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <charconv>
+#include <unordered_set>
 
 #include "core/records/record_json.h"
 #include "engine/util/json.h"
@@ -88,8 +89,10 @@ std::vector<std::string> FiledRows::names() const {
 
 bool FiledRows::add(const std::vector<std::string>& ids) {
     std::vector<std::string> all = names();
+    // Sets, for filings of thousands of rows.
+    std::unordered_set<std::string> known(all.begin(), all.end());
     for (const std::string& id : ids) {
-        if (!id.empty() && std::ranges::find(all, id) == all.end()) all.push_back(id);
+        if (!id.empty() && known.insert(id).second) all.push_back(id);
     }
     return store(all);
 }
@@ -97,7 +100,8 @@ bool FiledRows::add(const std::vector<std::string>& ids) {
 void FiledRows::forget(const std::vector<std::string>& ids) {
     if (ids.empty()) return;
     std::vector<std::string> all = names();
-    std::erase_if(all, [&](const std::string& id) { return std::ranges::find(ids, id) != ids.end(); });
+    const std::unordered_set<std::string> heard(ids.begin(), ids.end());
+    std::erase_if(all, [&](const std::string& id) { return heard.contains(id); });
     // Left as it is, the rows are named again, which does nothing.
     store(all);
 }

@@ -200,7 +200,7 @@ void Missed::fileRows(const std::shared_ptr<Filing>& filing) {
     State& state = app_.state;
     std::vector<RecentLists::Filing> filings;
     std::vector<std::string> ids;
-    std::optional<std::pair<RecentEntry, std::string>> candidate;
+    Candidate candidate;
     // Nothing is listed that has no whole file: such a row comes again.
     const size_t unstored = std::erase_if(filing->rows, [this](const Row& row) {
         if (!row.stored) filing_.erase(row.fetched.objectId);
@@ -223,11 +223,18 @@ void Missed::fileRows(const std::shared_ptr<Filing>& filing) {
             ids.push_back(id);
         }
     }
-    const RecentLists::Filed listed = app_.recentLists.file(std::move(filings));
-    if (!listed.listed) state.recent.doReload = true;
     const auto joined = [](const Row& row) { return row.fetched.row.tmhandled == MailState::Joined; };
     if (std::ranges::any_of(filing->rows, joined)) app_.groups.doGetGroups(state.groups.tguGroups);
+    // A list of thousands takes longer than a frame to be made into text.
+    app_.recentLists.fileAside(
+        std::move(filings),
+        app_.user.guard([this, filing, ids = std::move(ids), candidate = std::move(candidate)](
+                            RecentLists::Filed listed) { settle(filing, listed, ids, candidate); }));
+}
 
+void Missed::settle(const std::shared_ptr<Filing>& filing, RecentLists::Filed listed,
+                    const std::vector<std::string>& ids, const Candidate& candidate) {
+    if (!listed.listed) app_.state.recent.doReload = true;
     if (!listed.saved) {
         app_.loadsave.storageFailed();
         return leaveForLater(*filing);

@@ -67,6 +67,11 @@ private:
     /// Writes veskmails for a while, and then, a frame later, the next ones, so that the screen answers.
     void writeVeskmails(const std::shared_ptr<Filing>& filing);
     void fileRows(const std::shared_ptr<Filing>& filing);
+    /// A live request that may ring, with the id of its row.
+    using Candidate = std::optional<std::pair<RecentEntry, std::string>>;
+    /// Names the rows once the disk holds them and their listing.
+    void settle(const std::shared_ptr<Filing>& filing, RecentLists::Filed listed,
+                const std::vector<std::string>& ids, const Candidate& candidate);
     void nextFrame(Callback then);
     /// These rows are filed, or in the hands of an alert: the next fetch names them.
     void filed(const std::vector<std::string>& ids);

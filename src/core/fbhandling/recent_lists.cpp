@@ -71,6 +71,23 @@ auto locate(std::vector<RecentEntry>& list, const RecentEntry& entry) {
 }  // namespace
 
 RecentLists::Filed RecentLists::file(std::vector<Filing> filings) {
+    bool homeChanged = false;
+    Filed filed = merge(std::move(filings), homeChanged);
+    if (homeChanged) filed.saved = app_.loadsave.saveVeskes() && filed.saved;
+    return filed;
+}
+
+void RecentLists::fileAside(std::vector<Filing> filings, std::function<void(Filed)> done) {
+    bool homeChanged = false;
+    Filed filed = merge(std::move(filings), homeChanged);
+    if (!homeChanged) return done(filed);
+    app_.loadsave.saveVeskesAside([filed, done = std::move(done)](bool saved) mutable {
+        filed.saved = saved && filed.saved;
+        done(filed);
+    });
+}
+
+RecentLists::Filed RecentLists::merge(std::vector<Filing> filings, bool& homeChanged) {
     // Loading a long list takes a while.
     if (filings.empty()) return {};
     const UnixTime clock = app_.device.clock.secondsSince1970();
@@ -120,7 +137,7 @@ RecentLists::Filed RecentLists::file(std::vector<Filing> filings) {
     }
     if (!added.empty()) {
         myVeskes = merged(std::move(added), myVeskes);
-        filed.saved = app_.loadsave.saveVeskes() && filed.saved;
+        homeChanged = true;
     }
     if (filed.listed) {
         app_.user.after(100ms, [this] {

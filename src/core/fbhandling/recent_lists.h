@@ -39,6 +39,8 @@ public:
     /// Files each in turn as the two above do, oldest first, with one save of each list and one reload.
     /// An entry that a list holds already, from an earlier try at the same rows, is not added again.
     Filed file(std::vector<Filing> filings);
+    /// The same, with the home list made into text away from the frames, for a long list.
+    void fileAside(std::vector<Filing> filings, std::function<void(Filed)> done);
 
     /// For the screen that follows the live screen: files the vesk that has just ended, if one has.
     void fileEndedVesk();
@@ -54,6 +56,9 @@ public:
     void removeActivity(const std::function<bool(const GroupRecentEntry&)>& condition);
 
 private:
+    /// All but the save of the home list, which is left to the caller when `homeChanged` is set.
+    Filed merge(std::vector<Filing> filings, bool& homeChanged);
+
     Context& app_;
 };
 
