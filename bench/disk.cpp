@@ -1,12 +1,15 @@
 // The store's one disk thread and the room for answers, under requests that each ask much of them: 40 readers
 // from one address that take a getgroups of 63 MiB at 17 KiB/s; 8 such getgroups at once, read as fast as may
 // be; 8 rows of 16 MiB at once that are refused for room; 4 pushes at once to a tag of 20,000 devices. Each
-// with how long an honest login takes meanwhile and the most memory that the server holds. Then readers from
-// three addresses whose fetches of about 60 MB each hold all the room for answers, read at 17 KiB/s, while an
-// honest photo and an honest getgroups of 63 MiB are timed; slow readers from three addresses of fetches of
-// rows of 16 MiB that would fill the room for answers, with a victim's fetch; and 8 people searches at a time
-// over a million users, each with an honest login's times and the server's memory.
+// with how long an honest login takes meanwhile and the most memory that the server holds. Then, while an
+// honest photo and an honest getgroups of 63 MiB are timed: readers from three addresses of fetches of about
+// 60 MB each, read at 17 KiB/s, which held all the room for answers while a reply was made whole; and 3,000
+// readers of the photo from three addresses at 17 KiB/s, which hold all of it a piece each. Then slow readers
+// from three addresses of fetches of rows of 16 MiB that would fill the room for answers, with a victim's
+// fetch; and 8 people searches at a time over a million users, each with an honest login's times and the
+// server's memory.
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 #include <SQLiteCpp/Database.h>
@@ -61,6 +64,7 @@ constexpr int kSendersHeld = 10;
 constexpr int kRowsHeld = 100;
 constexpr size_t kRowHeld = 60'000;
 constexpr size_t kHonestPhoto = 1'000'000;
+constexpr int kPieceHolders = 3000;
 /// As long as a phone waits for a photo, and then some.
 constexpr auto kHonestPatience = 60s;
 
@@ -458,22 +462,74 @@ std::pair<double, bool> honestMilliseconds(Bench& bench, const std::string& requ
     return {milliseconds, answer.starts_with("HTTP/1.1 200") && answer.ends_with(whole)};
 }
 
-/// Receivers from three addresses with 60 MB waiting each, whose fetches hold all the room for answers
-/// while they are read at 17 KiB/s; meanwhile an honest photo and an honest getgroups are timed.
-void roomHeld(Bench& bench, const ManyGroups& groups) {
-    const Json honest = bench.ask(
-        bench.cloudRequest("/login", {{"username", "honest"}, {"password", "sesame"}}, "", "198.51.100.7"));
-    const std::string photo = "\xFF\xD8" + std::string(kHonestPhoto - 2, 'p');
-    const std::string upload =
-        "POST /parse/1/files/pic.jpg HTTP/1.1\r\nConnection: close\r\nX-Parse-Application-Id: " +
-        bench.server().setting("psAppId") +
-        "\r\nX-Parse-REST-API-Key: " + bench.server().setting("psApiKey") +
-        "\r\nX-Parse-Session-Token: " + honest["sessionToken"].get<std::string>() +
-        "\r\nContent-Length: " + std::to_string(photo.size()) + "\r\n\r\n" + photo;
-    const std::string name = bench.ask(upload)["name"];
-    const std::string download = "GET /parse/1/files/" + name + " HTTP/1.1\r\nConnection: close\r\n\r\n";
+/// Slow readers, at 17 KiB/s each, of requests that are all sent before any is read.
+class SlowReaders {
+public:
+    SlowReaders(Bench& bench, const std::vector<std::pair<std::string, std::string>>& requestsFrom) {
+        for (const auto& [request, from] : requestsFrom)
+            readers_.emplace_back(bench.io(), bench.server(), request, from, 16 << 10);
+        thread_ = std::thread([this] {
+            for (auto next = Clock::now(); going_; next += 100ms) {
+                for (Exchange& reader : readers_) reader.take(kSlowBytesPerSecond / 10);
+                std::this_thread::sleep_until(next + 100ms);
+            }
+        });
+        // Until all have begun to be answered, and so hold what room they found.
+        for (Exchange& reader : readers_) {
+            while (reader.taken() == 0) std::this_thread::sleep_for(10ms);
+        }
+    }
+    ~SlowReaders() {
+        going_ = false;
+        thread_.join();
+    }
+    SlowReaders(const SlowReaders&) = delete;
+    SlowReaders& operator=(const SlowReaders&) = delete;
 
-    std::vector<std::string> fetches;
+private:
+    std::list<Exchange> readers_;
+    std::atomic<bool> going_ = true;
+    std::thread thread_;
+};
+
+/// An honest photo of 1 MB and an honest getgroups, timed while `held` holds the room for answers.
+struct Honest {
+    Honest(Bench& bench, const ManyGroups& many) : groups(many.request) {
+        const Json honest = bench.ask(bench.cloudRequest(
+            "/login", {{"username", "honest"}, {"password", "sesame"}}, "", "198.51.100.7"));
+        photo = "\xFF\xD8" + std::string(kHonestPhoto - 2, 'p');
+        const std::string upload =
+            "POST /parse/1/files/pic.jpg HTTP/1.1\r\nConnection: close\r\nX-Parse-Application-Id: " +
+            bench.server().setting("psAppId") +
+            "\r\nX-Parse-REST-API-Key: " + bench.server().setting("psApiKey") +
+            "\r\nX-Parse-Session-Token: " + honest["sessionToken"].get<std::string>() +
+            "\r\nContent-Length: " + std::to_string(photo.size()) + "\r\n\r\n" + photo;
+        download = "GET /parse/1/files/" + bench.ask(upload)["name"].get<std::string>() +
+                   " HTTP/1.1\r\nConnection: close\r\n\r\n";
+    }
+
+    void timeAndReport(Bench& bench, const std::string& name) const {
+        double mostMegabytes = bench.serverMegabytes();
+        const auto [photoMilliseconds, photoCame] = honestMilliseconds(bench, download, photo);
+        mostMegabytes = std::max(mostMegabytes, bench.serverMegabytes());
+        const auto [groupsMilliseconds, groupsCame] = honestMilliseconds(bench, groups, "]}\r\n0\r\n\r\n");
+        mostMegabytes = std::max(mostMegabytes, bench.serverMegabytes());
+        quimbly::bench::report(name + "_photo_ms", photoMilliseconds);
+        quimbly::bench::report(name + "_photo_whole", photoCame ? 1 : 0);
+        quimbly::bench::report(name + "_getgroups_ms", groupsMilliseconds);
+        quimbly::bench::report(name + "_getgroups_whole", groupsCame ? 1 : 0);
+        quimbly::bench::report(name + "_server_mb", mostMegabytes);
+    }
+
+    std::string groups;
+    std::string photo;
+    std::string download;
+};
+
+/// Receivers from three addresses with 60 MB waiting each, read at 17 KiB/s: fetches that held all the room
+/// for answers while a reply was made whole to the room there was.
+void roomHeld(Bench& bench, const Honest& honest) {
+    std::vector<std::pair<std::string, std::string>> fetches;
     for (int n = 0; n < kHoldingAddresses; ++n) {
         const Json receiver = bench.signUp("holder" + std::to_string(n), 300 + n);
         for (int m = 0; m < kSendersHeld; ++m) {
@@ -488,42 +544,34 @@ void roomHeld(Bench& bench, const ManyGroups& groups) {
                                    sender["sessionToken"]);
             for (int r = 0; r < kRowsHeld; ++r) bench.ask(row);
         }
-        fetches.push_back(
-            bench.cloudRequest("/functions/getveskesio", Json::object(), receiver["sessionToken"]));
+        fetches.emplace_back(
+            bench.cloudRequest("/functions/getveskesio", Json::object(), receiver["sessionToken"]),
+            "127.0.0." + std::to_string(2 + n));
     }
-    std::list<Exchange> readers;
-    for (int n = 0; n < kHoldingAddresses; ++n)
-        readers.emplace_back(bench.io(), bench.server(), fetches[n], "127.0.0." + std::to_string(2 + n),
-                             16 << 10);
-    std::atomic<bool> reading = true;
-    std::thread slowly([&] {
-        for (auto next = Clock::now(); reading; next += 100ms) {
-            for (Exchange& reader : readers) reader.take(kSlowBytesPerSecond / 10);
-            std::this_thread::sleep_until(next + 100ms);
-        }
-    });
-    // Until all three have begun to answer, and so hold what room they found.
-    for (Exchange& reader : readers) {
-        while (reader.taken() == 0) std::this_thread::sleep_for(10ms);
-    }
-    double mostMegabytes = bench.serverMegabytes();
-    const auto [photoMilliseconds, photoCame] = honestMilliseconds(bench, download, photo);
-    mostMegabytes = std::max(mostMegabytes, bench.serverMegabytes());
-    const auto [groupsMilliseconds, groupsCame] =
-        honestMilliseconds(bench, groups.request, "]}\r\n0\r\n\r\n");
-    mostMegabytes = std::max(mostMegabytes, bench.serverMegabytes());
-    reading = false;
-    slowly.join();
-    quimbly::bench::report("disk_room_held_photo_ms", photoMilliseconds);
-    quimbly::bench::report("disk_room_held_photo_whole", photoCame ? 1 : 0);
-    quimbly::bench::report("disk_room_held_getgroups_ms", groupsMilliseconds);
-    quimbly::bench::report("disk_room_held_getgroups_whole", groupsCame ? 1 : 0);
-    quimbly::bench::report("disk_room_held_server_mb", mostMegabytes);
+    const SlowReaders readers(bench, fetches);
+    honest.timeAndReport(bench, "disk_room_held");
+}
+
+/// 3,000 readers of the photo from three addresses, at 17 KiB/s each: once what the system takes of each is
+/// full, each holds a piece, and together more than all the room there is.
+void piecesHeld(Bench& bench, const Honest& honest) {
+    // One descriptor each, beside the bench's own.
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+    std::vector<std::pair<std::string, std::string>> downloads;
+    for (int n = 0; n < kPieceHolders; ++n)
+        downloads.emplace_back(honest.download, "127.0.0." + std::to_string(2 + n % kHoldingAddresses));
+    const SlowReaders readers(bench, downloads);
+    // Until what the system takes of each is full.
+    std::this_thread::sleep_for(2s);
+    honest.timeAndReport(bench, "disk_pieces_held");
 }
 
 }  // namespace
 
-/// `room` alone runs the last case.
+/// `room` alone runs the cases of the room for answers.
 int main(int argc, char** argv) {
     const bool roomAlone = argc > 1 && std::string_view(argv[1]) == "room";
     Bench bench;
@@ -535,7 +583,9 @@ int main(int argc, char** argv) {
         burst(bench, "disk_burst_refused_rows", refusedRows(bench));
         burst(bench, "disk_burst_pushes", crowdPushes(bench));
     }
-    roomHeld(bench, groups);
+    const Honest honest(bench, groups);
+    roomHeld(bench, honest);
+    piecesHeld(bench, honest);
     if (roomAlone) return 0;
     slowFetchReaders(bench);
     manyPeople(bench);
