@@ -127,46 +127,63 @@ void Missed::readNext() {
             [reply = std::move(reply)] {
                 std::vector<FetchedRow> rows;
                 readFetchedRows(reply, [&rows](FetchedRow row) { rows.push_back(std::move(row)); });
+                // The server sends small rows before large ones; they are filed in the order in which they
+                // were stored, so that the newest is on top and the last to be filed.
+                std::ranges::stable_sort(rows, {}, &FetchedRow::createdAt);
                 return rows;
             },
             lifetime_.guard([this, reading, next = std::move(next)](std::vector<FetchedRow> rows) {
-                reading_.reset();
-                if (next.fetch && fetching_.lock() == next.fetch) fetching_.reset();
                 // A logout meanwhile drops what was read for the user who left.
-                if (!next.forUser.expired()) sortOut(std::move(rows), next.kept);
-                readNext();
+                if (next.forUser.expired()) {
+                    reading_.reset();
+                    return readNext();
+                }
+                auto sorting = std::make_shared<Sorting>(Sorting{
+                    .rows = std::move(rows),
+                    .filing = std::make_shared<Filing>(Filing{.kept = next.kept}),
+                    .draw = app_.engine.random.between(1, 999'999),
+                    .now = app_.device.clock.secondsSince1970(),
+                    .reading = reading,
+                    .fetch = next.fetch,
+                });
+                sortOut(sorting);
             }));
     }
 }
 
-void Missed::sortOut(std::vector<FetchedRow> rows, std::optional<File> kept) {
-    auto filing = std::make_shared<Filing>(Filing{.kept = std::move(kept)});
+void Missed::sortOut(const std::shared_ptr<Sorting>& sorting) {
+    // Each row costs a look-up or two and perhaps a picture request: so many fit in a frame.
+    constexpr size_t kRowsAtOnce = 2000;
+    Filing& filing = *sorting->filing;
+    // Anew each time, as an earlier filing may have been named meanwhile.
     const std::vector<std::string> names = ledger().names();
     const std::unordered_set<std::string> named(names.begin(), names.end());
     const auto busy = [&](const std::string& id) {
         const auto found = filing_.find(id);
         return found != filing_.end() && !found->second.expired();
     };
-    const int64_t draw = app_.engine.random.between(1, 999'999);
-    const UnixTime now = app_.device.clock.secondsSince1970();
-    filing->rows.reserve(rows.size());
-    for (FetchedRow& fetched : rows) {
+    const size_t end = std::min(sorting->rows.size(), sorting->next + kRowsAtOnce);
+    for (; sorting->next < end; ++sorting->next) {
+        FetchedRow& fetched = sorting->rows[sorting->next];
         const std::string& id = fetched.objectId;
         // Filed already, by this fetch's elder or by an earlier run, and not yet named.
         if (!id.empty() && (busy(id) || named.contains(id))) continue;
         if (!id.empty()) filing_[id] = app_.user.token();
         RecentEntry entry = entryFor(fetched.row);
         if (hasVeskmail(entry)) {
-            entry.tmname = veskmailFileOf(fetched, now, draw + static_cast<int64_t>(filing->rows.size()));
+            entry.tmname = veskmailFileOf(fetched, sorting->now,
+                                          sorting->draw + static_cast<int64_t>(filing.rows.size()));
         }
-        filing->rows.push_back({std::move(fetched), std::move(entry)});
+        filing.rows.push_back({std::move(fetched), std::move(entry)});
     }
-    // The server sends small rows before large ones; they are filed in the order in which they were stored,
-    // so that the newest is on top and the last to be filed.
-    std::ranges::stable_sort(filing->rows, {}, [](const Row& row) { return row.fetched.createdAt; });
-    if (!filing->rows.empty()) tell(StatusCode::GETT);
-    // Sorting them out took a part of this frame already.
-    nextFrame([this, filing] { writeVeskmails(filing); });
+    if (sorting->next < sorting->rows.size()) return nextFrame([this, sorting] { sortOut(sorting); });
+
+    // The rows are in hand: the fetch is over, and the next reply may be read.
+    if (sorting->fetch && fetching_.lock() == sorting->fetch) fetching_.reset();
+    reading_.reset();
+    if (!filing.rows.empty()) tell(StatusCode::GETT);
+    nextFrame([this, filing = sorting->filing] { writeVeskmails(filing); });
+    readNext();
 }
 
 void Missed::nextFrame(Callback then) {

@@ -62,8 +62,19 @@ private:
     void fileKept(const File& kept);
     /// One reply at a time, which bounds what is read away from the frames and what that takes of memory.
     void readNext();
-    /// Takes the rows that have not been filed already, and starts writing their veskmails.
-    void sortOut(std::vector<FetchedRow> rows, std::optional<File> kept);
+    /// The rows of a reply that has been read, taken a frame's worth at a time.
+    struct Sorting {
+        std::vector<FetchedRow> rows;
+        size_t next = 0;
+        std::shared_ptr<Filing> filing;
+        /// What names the veskmails of rows without an id.
+        int64_t draw = 0;
+        UnixTime now = 0;
+        /// Of the reading and the fetch, which last until all rows are taken.
+        std::shared_ptr<void> reading, fetch;
+    };
+    /// Takes the rows that have not been filed already, and then starts writing their veskmails.
+    void sortOut(const std::shared_ptr<Sorting>& sorting);
     /// Writes veskmails for a while, and then, a frame later, the next ones, so that the screen answers.
     void writeVeskmails(const std::shared_ptr<Filing>& filing);
     void fileRows(const std::shared_ptr<Filing>& filing);
