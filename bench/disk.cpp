@@ -317,14 +317,22 @@ Json largeRow(const Json& from, const Json& to, size_t bytes = (16u << 20) - (64
     return row;
 }
 
-/// Rows of 16 MiB to somebody for whom the sender has no more room.
+/// Rows of 16 MiB from 8 senders at 8 addresses, each to somebody for whom the sender has no more room, so
+/// that no bound on uploads under way turns any of them away before its room is looked at.
 std::vector<std::string> refusedRows(Bench& bench) {
-    const Json sender = bench.signUp("sender", 100), receiver = bench.signUp("receiver", 101);
-    const std::string request =
-        bench.cloudRequest("/classes/RecentVesk", largeRow(sender, receiver), sender["sessionToken"]);
-    for (int n = 0; n < 2; ++n) bench.ask(request);
+    const Json receivers[] = {bench.signUp("receiver", 101), bench.signUp("receiver2", 102)};
+    std::vector<std::string> requests;
+    for (int n = 0; n < kBurst; ++n) {
+        const Json sender = bench.signUp("sender" + std::to_string(n), 110 + n);
+        // Half of them to each receiver, so that all that waits for either stays within its bound.
+        const std::string request =
+            bench.cloudRequest("/classes/RecentVesk", largeRow(sender, receivers[n % 2]),
+                               sender["sessionToken"], addressNumbered(110 + n));
+        for (int row = 0; row < 2; ++row) bench.ask(request);
+        requests.push_back(request);
+    }
     settle();
-    return std::vector<std::string>(kBurst, request);
+    return requests;
 }
 
 /// Pushes to one tag that 20,000 devices have.
@@ -571,9 +579,16 @@ void piecesHeld(Bench& bench, const Honest& honest) {
 
 }  // namespace
 
-/// `room` alone runs the cases of the room for answers.
+/// `room` alone runs the cases of the room for answers, after the groups are made; `rows` the refused rows
+/// alone.
 int main(int argc, char** argv) {
     const bool roomAlone = argc > 1 && std::string_view(argv[1]) == "room";
+    if (argc > 1 && std::string_view(argv[1]) == "rows") {
+        Bench bench;
+        bench.signUp("honest", 200);
+        burst(bench, "disk_burst_refused_rows", refusedRows(bench));
+        return 0;
+    }
     Bench bench;
     bench.signUp("honest", 200);
     const ManyGroups groups(bench);
