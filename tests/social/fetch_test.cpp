@@ -108,6 +108,32 @@ TEST(Fetch, AFloodOfStrangersVeskmailsIsFiledWithOneSaveAndKeepsTheFriendsOne) {
     EXPECT_EQ(ada.app().loadsave.loadVeskmail(friends->tmname), hello);
 }
 
+TEST(Fetch, AReplyOfMoreRowsThanAnyServerKeepsIsReadOnlyAsFarAsItsBound) {
+    constexpr size_t kBound = 5000, kPast = 40;
+    Json rows = Json::array();
+    for (size_t mail = 0; mail < kBound + kPast; ++mail)
+        rows.push_back(veskmailFrom("stranger" + std::to_string(mail % 30), "hi"));
+    const std::string firstPast = rows[kBound]["objectId"];
+    World world;
+    Phone& ada = world.socialUser(kAda);
+    answerNextFetch(ada, replyOf(std::move(rows)));
+    fetch(world, ada);
+    world.run(2s);
+    EXPECT_EQ(veskmailsListed(ada).size(), kBound);
+
+    // Those past the bound are not named, so an honest server would hand them out again.
+    std::vector<std::string> named;
+    ada.link.intercept = [&named](const HttpRequest& request) -> std::optional<HttpResponse> {
+        if (request.url.find("getveskesio") == std::string::npos) return std::nullopt;
+        const Json body = parseJson(request.body);
+        for (const Json& name : elements(member(body, "filed"))) named.push_back(textOr(name));
+        return HttpResponse{200, R"({"result":[]})"};
+    };
+    fetch(world, ada);
+    EXPECT_EQ(named.size(), kBound);
+    EXPECT_EQ(std::ranges::count(named, firstPast), 0);
+}
+
 TEST(Fetch, AStopAtAnyMomentOfFilingLosesNothingAndFilesNothingTwice) {
     const Json rows = Json::array({
         veskmailFrom("carmen", "first"),

@@ -19,6 +19,9 @@ constexpr size_t kLongestId = 64;
 /// Not ".json", which names the lists.
 constexpr std::string_view kKeptType = ".reply";
 constexpr int kLargestNumber = 999'999;
+/// What one reply is read for: five times what a server keeps waiting for a receiver. A reply of more comes
+/// from no honest server, and its rows past these are not filed, so not named, and so come again.
+constexpr size_t kMostRowsRead = 5000;
 
 std::optional<int64_t> numberIn(std::string_view text) {
     int64_t number = 0;
@@ -45,6 +48,7 @@ void readFetchedRows(std::string_view reply, const std::function<void(FetchedRow
                 each({fromJson<RecentVesk>(row), std::exchange(veskmail, "[") + "]",
                       textOr(member(row, "objectId")), textOr(member(row, "createdAt"))});
             },
+        .mostRows = kMostRowsRead,
     };
     readJsonRows(reply, rows);
 }

@@ -15,8 +15,9 @@ struct FetchedRow {
     std::string objectId, createdAt;
 };
 
-/// Every row of a reply that can be read, in order; of a reply that broke off, those that came whole. A
-/// veskmail keeps only the fields of its steps, and is never held in memory as more than that text.
+/// Every row of a reply that can be read, in order, up to a bound in count; of a reply that broke off, those
+/// that came whole. A veskmail keeps only the fields of its steps, and is never held in memory as more than
+/// that text.
 void readFetchedRows(std::string_view reply, const std::function<void(FetchedRow)>& each);
 
 /// The documents file of a fetched veskmail: the same each time that its row comes, so that a row that is

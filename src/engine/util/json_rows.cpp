@@ -69,8 +69,9 @@ private:
             return true;
         }
         if (rowsAt_ && depth == *rowsAt_ + 1) {
-            if (value.is_object() && rows_.row) rows_.row(std::move(value));
-            return true;
+            if (!value.is_object()) return true;
+            if (rows_.row) rows_.row(std::move(value));
+            return ++handed_ < rows_.mostRows;
         }
         Json& parent = open_.back();
         if (parent.is_array()) {
@@ -86,6 +87,7 @@ private:
     std::vector<std::string> keys_;
     /// How many values are open around the array of rows, and around the items of the current row.
     std::optional<size_t> rowsAt_, itemsAt_;
+    size_t handed_ = 0;
 };
 
 }  // namespace
