@@ -1,7 +1,7 @@
 // The real phone fetches what it missed over a link that passes so many bytes a second, from the real
 // server: two strangers have left it a veskmail of 16 MiB each, and a friend one of 2 KB. Prints the time
-// from the pull that fetches until the friend's veskmail is filed, until all three are, and whether a
-// fetch after that brings any of them again.
+// from the pull that fetches until the friend's veskmail is filed, until all three are, and how many entries
+// the home list holds once a later fetch has named them.
 //
 // Usage: fetch_over_slow_link [BYTES_PER_SECOND...]
 
@@ -120,14 +120,15 @@ void measure(size_t bytesPerSecond) {
         longest);
     const double allFiled = secondsSince(pulled);
 
-    // The next fetch names them as filed, and the one after that finds none of them.
+    // A later fetch names them as filed, and the server forgets them, so the phone has none left to name. A
+    // pull while the last fetch is still being filed starts none, so pulls are made until that comes about.
     const std::filesystem::path named = documents / (me + "filedRows.json");
-    for (int pull = 0; pull < 2; ++pull) {
-        const std::string before = contentsOf(named);
+    const auto noneToName = [&] { return elements(parseJson(contentsOf(named))).empty(); };
+    for (int pull = 0; pull < 6 && !noneToName(); ++pull) {
         ada.drag({160, 120}, {160, 330});
-        await(
-            "a fetch that names them", [&] { return contentsOf(named) != before; }, 20s);
+        eventually(noneToName, 5s);
     }
+    await("a fetch that names them", noneToName, 1s);
     const size_t listed = elements(parseJson(contentsOf(documents / "myVeskes15d.json"))).size();
     const std::string rate = fmt::format("{}kbps", bytesPerSecond / 1000);
     bench::report("slow_fetch_" + rate + "_friend_filed_s", friendFiled);
