@@ -108,6 +108,16 @@ TEST(Fetch, AFloodOfStrangersVeskmailsIsFiledWithOneSaveAndKeepsTheFriendsOne) {
     EXPECT_EQ(ada.app().loadsave.loadVeskmail(friends->tmname), hello);
 }
 
+TEST(Fetch, TheStripOfAFetchGoesOnceItsRowsAreFiled) {
+    World world;
+    Phone& ada = world.socialUser(kAda);
+    WaitingRows server(ada, Json::array({veskmailFrom("bram", "hi"), veskmailFrom("carmen", "hello")}));
+    fetch(world, ada);
+    world.run(3s);
+    EXPECT_TRUE(ada.sees("bram Sender"));
+    EXPECT_FALSE(ada.sees("GETTING MISSED VESKES"));
+}
+
 TEST(Fetch, AReplyOfMoreRowsThanAnyServerKeepsIsReadOnlyAsFarAsItsBound) {
     constexpr size_t kBound = 5000, kPast = 40;
     Json rows = Json::array();

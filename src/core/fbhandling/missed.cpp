@@ -64,16 +64,17 @@ void Missed::getRecentPush() {
         "getveskesio", {{"userObjId", state.me.user_id}, {"filed", named}},
         app_.user.guard([this, named, fetching](std::optional<std::string> reply, bool whole) {
             if (app_.state.ios) app_.device.system.setBadge(0);
+            if (!reply || !whole) app_.state.recent.doReload = true;
             if (reply) {
                 // Whatever came of it, the server has heard the names.
                 ledger().forget(named);
-                // A second fetch meanwhile would bring the same rows again, as they are not named yet.
+                // A second fetch meanwhile would bring the same rows again, as they are not named yet. The
+                // strip goes once its rows are in hand.
                 fileReply(std::move(*reply), fetching);
             } else {
                 fetching_.reset();
+                tell(StatusCode::DEL);
             }
-            if (!reply || !whole) app_.state.recent.doReload = true;
-            tell(StatusCode::DEL);
         }),
         app_.user.guard([this, early = std::make_shared<EarlyFiling>(app_.device.clock.uptime())](
                             std::string_view soFar) { fileEarly(*early, soFar); }));
@@ -182,6 +183,8 @@ void Missed::sortOut(const std::shared_ptr<Sorting>& sorting) {
     if (sorting->fetch && fetching_.lock() == sorting->fetch) fetching_.reset();
     reading_.reset();
     if (!filing.rows.empty()) tell(StatusCode::GETT);
+    // The whole reply is read, so the fetch's strip goes.
+    if (sorting->fetch) tell(StatusCode::DEL);
     nextFrame([this, filing = sorting->filing] { writeVeskmails(filing); });
     readNext();
 }
