@@ -522,6 +522,33 @@ TEST_F(SmallRoomServer, AnswersThatAreNotTakenLeaveEveryoneTheirNextPieceAndHold
     EXPECT_GE(refused, 8u) << "what the room and the wait leave no place for";
 }
 
+TEST_F(SmallRoomServer, AReaderThatStopsOnTheFloorIsCutOffSoonWhileAnotherIsServed) {
+    const std::string photo = "\xFF\xD8" + std::string(4'000'000, 'p');
+    const std::string get =
+        "GET /parse/1/files/" + storedPhoto(signUp("ann"), photo) + " HTTP/1.1\r\nConnection: close\r\n\r\n";
+    const long before = settledOpenFiles();
+    // Readers that take nothing hold the room: whole answers from three addresses, and pieces of the photo
+    // from four more, which take what room is left and a piece of the floor each.
+    std::vector<tcp::socket> stalled;
+    for (int i = 0; i < 11; ++i) stalled.push_back(open(tune_, "127.0.0." + std::to_string(2 + i / 4), 4096));
+    for (int i = 0; i < 8; ++i) stalled.push_back(open(get, "127.0.0." + std::to_string(5 + i / 2), 4096));
+    std::this_thread::sleep_for(300ms);
+
+    // One that takes a megabyte as fast as it comes, and then nothing: what it took would give it more than a
+    // minute, but the piece it holds is of the floor, which it has for 8 s. Meanwhile another reads the photo
+    // whole; and once the others have let go, only the one that stopped is left open.
+    tcp::socket stopped = open(get, "127.0.0.9", 4096);
+    std::string taken(1 << 20, '\0');
+    asio::read(stopped, asio::buffer(taken));
+    const auto stoppedAt = std::chrono::steady_clock::now();
+    EXPECT_THAT(rest(open(get, "127.0.0.10")), EndsWith(photo));
+    stalled.clear();
+    while (openFiles() > before && std::chrono::steady_clock::now() - stoppedAt < 25s)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(openFiles(), before) << "the reader that stopped is still there";
+    EXPECT_LT(taken.size() + rest(std::move(stopped)).size(), photo.size());
+}
+
 /// With 1 MiB for answers not yet taken, 410 KiB to an address, and a floor of one piece.
 class TinyRoomServer : public SmallRoomServer {
 protected:

@@ -445,10 +445,11 @@ private:
         return written_ > static_cast<size_t>(queued) ? written_ - static_cast<size_t>(queued) : 0;
     }
 
-    /// A reader may have taken more meanwhile than its last write showed.
+    /// A reader may have taken more meanwhile than its last write showed, though a piece of the floor has its
+    /// own limit all the same.
     void onDeadline() {
         if (writing_ && socket_.is_open()) {
-            const auto limit = answerStart_ + timeFor(taken());
+            const auto limit = answerLimit();
             if (limit > Deadline::Clock::now()) return deadline_.setAt(limit);
         }
         close();
