@@ -32,8 +32,6 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Group, objectId, createdAt, gName, oObjId, oF
 /// writes the group's row anew, takes a moment.
 constexpr size_t kMostPeople = 1000;
 
-constexpr std::string_view kReplyEnd = "]}";
-
 /// Where a user stands in a group, which the table of people tells without reading the group's row. In
 /// ascending order.
 enum class Standing { Outside, Invited, Member };
@@ -156,7 +154,7 @@ struct GroupsReading {
     /// the caller has left meanwhile is left out, and so are those past what a phone takes. Empty once the
     /// reply has ended.
     std::string readOn(Database& db, size_t most) {
-        std::string piece = written == 0 ? R"({"result":[)" : "";
+        std::string piece = written == 0 ? std::string(kReplyStart) : "";
         while (!ended && next < ids.size() && piece.size() < most) {
             Query found(db, R"sql(
                 SELECT groups.row FROM groups JOIN group_people ON group_id = groups.id AND user = ? AND member
@@ -198,9 +196,7 @@ Response getgroups(UserRequest& request) {
                     ids.dump(), request.caller.id);
         while (found.next()) reading->ids.push_back(found.text(0));
     }
-    std::string first = reading->readOn(request.db, kWholeReply);
-    return replyInPieces(request.context.store, std::move(first), reading->ended,
-                         [reading](Database& db, size_t most) { return reading->readOn(db, most); });
+    return replyInPieces(request.context.store, request.db, reading);
 }
 
 Json join(UserRequest& request, Group group, const std::string& name) {

@@ -265,8 +265,6 @@ std::vector<TakenRow> chooseRows(Database& db, const std::string& receiver, size
     return chosen;
 }
 
-constexpr std::string_view kReplyStart = R"({"result":[)", kReplyEnd = "]}";
-
 /// The phone has the rows named safe in its documents, so they go, and the photos of their veskmails wait
 /// a while for them to be played. A name of a row that is not the caller's, or that has gone, does nothing.
 void forgetFiled(Database& db, const std::string& receiver, const Json& filed, Time now) {
@@ -336,9 +334,7 @@ Response replyFor(Database& db, Store& store, const std::string& receiver) {
     const size_t framing = kReplyStart.size() + kReplyEnd.size();
     const auto reading = std::make_shared<RowsReading>();
     reading->rows = chooseRows(db, receiver, kLargestFetch - framing);
-    std::string first = reading->readOn(db, kWholeReply);
-    return replyInPieces(store, std::move(first), reading->ended,
-                         [reading](Database& db, size_t most) { return reading->readOn(db, most); });
+    return replyInPieces(store, db, reading);
 }
 
 /// A row waits until its receiver's phone names it as filed, so a reply that is lost on the way, cut short

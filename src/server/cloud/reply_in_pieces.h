@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "server/base/store.h"
@@ -15,6 +16,9 @@ namespace quimbly::server {
 /// time, each once its reader has taken the one before and there is room for it, so that a large reply holds
 /// up the store for one piece at a time, and a slow reader holds one piece of it.
 constexpr size_t kWholeReply = 64 << 10;
+
+/// Around the list of results, as every such reply has it.
+constexpr std::string_view kReplyStart = R"({"result":[)", kReplyEnd = "]}";
 
 /// Reads the next piece of a reply, of about `most` bytes, on the disk thread; an empty piece ends it. Throws
 /// when the reply cannot go on whole, which leaves its reader with a reply cut short.
@@ -39,9 +43,13 @@ private:
     std::string first_;  ///< read with the request
 };
 
-/// The reply whose first piece is `first`: that alone when it has `ended`, or else the rest read on.
-inline Response replyInPieces(Store& store, std::string first, bool ended, ReadOn readOn) {
-    if (ended) return {.body = std::move(first)};
+/// The reply that `reading` reads, with its `readOn(db, most)` and `ended`: its first piece read with the
+/// request, in `db`, and alone when that has ended it; the rest read on as it is taken.
+template <class Reading>
+Response replyInPieces(Store& store, Database& db, const std::shared_ptr<Reading>& reading) {
+    std::string first = reading->readOn(db, kWholeReply);
+    if (reading->ended) return {.body = std::move(first)};
+    ReadOn readOn = [reading](Database& db, size_t most) { return reading->readOn(db, most); };
     return {.source = std::make_shared<ReplyInPieces>(store, std::move(readOn), std::move(first))};
 }
 
