@@ -49,7 +49,7 @@ std::vector<RecentEntry>& LoadSave::loadVeskes() {
     const Json rows = loadTable(FileNames::veskesfile);
     if (rows.is_array()) {
         myVeskes = listFromJson<RecentEntry>(rows);
-        veskesKept_ = myVeskes;
+        veskesKept_ = std::make_shared<const std::vector<RecentEntry>>(myVeskes);
         return myVeskes;
     }
 
@@ -67,16 +67,17 @@ bool LoadSave::saveVeskes() {
     const int save = ++veskesChanges_;
     veskesKept_.reset();
     const bool saved = writeVeskes(writeJson(listToJson(app_.state.recent.myVeskes)));
-    if (saved) veskesKept_ = app_.state.recent.myVeskes;
+    if (saved) veskesKept_ = std::make_shared<const std::vector<RecentEntry>>(app_.state.recent.myVeskes);
     veskesWritten(save, saved);
     return saved;
 }
 
 void LoadSave::saveVeskesAside(std::function<void(bool)> done) {
     const int save = ++veskesChanges_;
-    veskesKept_ = app_.state.recent.myVeskes;
+    // One copy, which the worker reads and loads give meanwhile; nothing changes it.
+    veskesKept_ = std::make_shared<const std::vector<RecentEntry>>(app_.state.recent.myVeskes);
     runAside<std::string>(
-        app_.device.workers, [rows = *veskesKept_] { return writeJson(listToJson(rows)); },
+        app_.device.workers, [rows = veskesKept_] { return writeJson(listToJson(*rows)); },
         lifetime_.guard([this, save, done = std::move(done)](const std::string& text) {
             // A later save started from this list, or the file was changed from elsewhere: that decides.
             if (save != veskesChanges_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <set>
 
 #include "core/state.h"
@@ -85,8 +86,9 @@ private:
     Context& app_;
     bool toldFull_ = false;
     /// The home list as its file holds it, or will once the save under way is written, as a long list takes
-    /// long to read again and again. None when the file may hold something else.
-    std::optional<std::vector<RecentEntry>> veskesKept_;
+    /// long to read again and again; shared with the worker that makes it into text. None when the file may
+    /// hold something else.
+    std::shared_ptr<const std::vector<RecentEntry>> veskesKept_;
     /// Counts the saves of the home list and the changes of its file from elsewhere, of which the latest
     /// decides what the file holds; and which of them last reached the file, and whether it was stored.
     int veskesChanges_ = 0, veskesWritten_ = 0;
